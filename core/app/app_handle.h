@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace rudi::platform {
+class SaveDialog;
+class Runtime;
+}  // namespace rudi::platform
+
+namespace rudi {
+
+// What a command may reach of the running application besides its JSON arguments.
+// Owned by whoever runs the dispatcher (the window or rudi-cmd); commands only borrow it.
+struct AppHandle {
+    std::string identifier;                         // "com.rudi.quote": joined to the data folder
+    platform::SaveDialog* save_dialog = nullptr;    // asked by the export commands
+    platform::Runtime* runtime = nullptr;           // runs the network commands
+};
+
+}  // namespace rudi

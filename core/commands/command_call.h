@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/json/value.h"
+
+namespace rudi {
+
+// The arguments of one call: a JSON value (normally an object) or, when the page passed an
+// ArrayBuffer or typed array, raw bytes.
+struct BytesPayload {
+    std::vector<unsigned char> bytes;
+};
+using Payload = std::variant<json::Value, BytesPayload>;
+
+// One answer: success with the result as compact JSON text, or failure with the message.
+struct Answer {
+    bool ok = true;
+    std::string json;     // ok: the result's JSON text ("null" for no result)
+    std::string message;  // !ok: the message text (the page receives it as a plain string)
+};
+
+// Called exactly once, from any thread; the shell posts the answer back to the main loop.
+using ReplyHandle = std::function<void(Answer)>;
+
+struct CommandCall {
+    std::string name;
+    Payload args;
+    ReplyHandle reply;
+};
+
+}  // namespace rudi

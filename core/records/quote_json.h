@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/json/value.h"
+#include "core/records/quote.h"
+#include "core/result.h"
+
+namespace rudi {
+
+// Writers: append the compact JSON object of one record.
+void serialize_quote(const Quote& quote, std::string& out);
+void serialize_quote_section(const QuoteSection& section, std::string& out);
+void serialize_line_item(const LineItem& item, std::string& out);
+void serialize_quote_summary(const QuoteSummary& summary, std::string& out);
+void serialize_quote_tombstone(const QuoteTombstone& tombstone, std::string& out);
+
+// The stored form: one pass over the text straight into the records. Faults end with
+// " at line L column C".
+Result<Quote> deserialize_quote(std::string_view text);
+
+// The argument form: faults carry no position.
+Result<Quote> quote_from_value(const json::Object& object);
+Result<Quote> quote_from_array_value(const json::Array& array);
+// Any JSON value: objects and arrays go to the two readers above, every other kind is
+// "invalid type: <found>, expected struct Quote".
+Result<Quote> quote_from_any_value(const json::Value& value);
+
+Result<QuoteSection> quote_section_from_value(const json::Object& object);
+Result<QuoteSection> quote_section_from_array_value(const json::Array& array);
+Result<LineItem> line_item_from_value(const json::Object& object);
+Result<LineItem> line_item_from_array_value(const json::Array& array);
+
+}  // namespace rudi
