@@ -1,0 +1,148 @@
+#pragma once
+
+// A pull reader over one JSON text. It reads values one token at a time, straight into the
+// caller's records, and knows the line and byte column where it stands, so every fault it
+// returns already ends with " at line L column C".
+//
+// How a record reader uses it (object form and array form of a two-field record):
+//
+//   Result<Pair> read_pair(json::Reader& r) {
+//       auto kind = r.peek();
+//       if (!kind) return fail(kind.error());
+//       Pair p;
+//       if (*kind == json::Kind::object) {
+//           if (auto s = r.begin_object(); !s) return fail(s.error());
+//           bool have_name = false, have_size = false;
+//           for (;;) {
+//               auto key = r.next_key();              // consumes `,` before and `:` after
+//               if (!key) return fail(key.error());
+//               if (!*key) break;                     // `}` consumed
+//               if (**key == "name") {
+//                   if (have_name) return fail(r.fault(json::duplicate_field("name")));
+//                   auto v = r.read_string();          // "invalid type: ..., expected a string at ..."
+//                   if (!v) return fail(v.error());
+//                   p.name = std::move(*v);
+//                   have_name = true;
+//               } else if (**key == "size") {
+//                   ...r.read_u64()...
+//               } else if (auto s = r.skip_value(); !s) {
+//                   return fail(s.error());
+//               }
+//           }
+//           if (!have_name) return fail(r.fault(json::missing_field("name")));
+//           ...
+//       } else if (*kind == json::Kind::array) {
+//           if (auto s = r.begin_array(); !s) return fail(s.error());
+//           auto more = r.next_element();             // false: `]` consumed
+//           if (!more) return fail(more.error());
+//           if (!*more) return fail(r.fault(json::invalid_length(0, "struct Pair with 2 elements")));
+//           ...read the element, then the next one...
+//           if (auto s = r.end_array(); !s) return fail(s.error());   // "trailing characters"
+//       } else {
+//           return fail(r.invalid_type("struct Pair"));
+//       }
+//       return p;
+//   }
+//
+// and at the top level: `json::Reader r(text); auto p = read_pair(r); ... r.finish()`.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/json/faults.h"
+#include "core/json/value.h"
+#include "core/result.h"
+
+namespace rudi::json {
+
+// What kind of value comes next.
+enum class Kind { null, boolean, number, string, array, object };
+
+class Reader {
+public:
+    // Objects and arrays nest at most this deep; deeper input is "recursion limit exceeded".
+    static constexpr int max_depth = 128;
+
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    // The kind of the next value, after blanks; nothing is consumed but the blanks.
+    // Faults: "EOF while parsing a value", "expected value".
+    Result<Kind> peek();
+
+    // Consumes the `{` that opens an object (after blanks).
+    Status begin_object();
+    // The next key of the open object, with the `,` before it and the `:` after it consumed;
+    // nullopt when the object ends (its `}` consumed). The view is valid until the next call on
+    // the reader.
+    Result<std::optional<std::string_view>> next_key();
+
+    // Consumes the `[` that opens an array (after blanks).
+    Status begin_array();
+    // True when another element follows (the `,` before it consumed); false when the array
+    // ends (its `]` consumed).
+    Result<bool> next_element();
+    // The open array must end here: consumes its `]`. Another element is "trailing characters".
+    Status end_array();
+
+    // Typed reads of the next value. A value of another kind is "invalid type: <found>,
+    // expected <wanted>" with the position after that value.
+    Result<std::string> read_string(std::string_view wanted = "a string");
+    Result<double> read_f64();           // any number; wanted "f64"
+    Result<std::uint64_t> read_u64();    // wanted "u64"; a negative integer is "invalid value"
+    Result<bool> read_bool();            // wanted "a boolean"
+    // Null reads as nullopt; anything else must be a string.
+    Result<std::optional<std::string>> read_optional_string();
+    // Consumes a null when one comes next and says so; anything else is left unread.
+    Result<bool> read_null();
+
+    // Reads past the next value, checking that it is well-formed.
+    Status skip_value();
+    // Reads the next value into a tree.
+    Result<Value> read_value();
+
+    // Only blanks (space, tab, line feed, carriage return) may remain: "trailing characters".
+    Status finish();
+
+    // The message with " at line L column C" of where the reader stands.
+    std::string fault(std::string_view message) const;
+    // "invalid type: <found>, expected <wanted>" with the position, <found> describing the next
+    // value (a scalar or string is consumed to describe it, an array or object is not). A
+    // syntax fault met on the way is returned instead.
+    std::string invalid_type(std::string_view wanted);
+
+    // Where the reader stands: 1-based line, and the byte column (bytes consumed on the line).
+    std::size_t line() const { return line_; }
+    std::size_t column() const { return pos_ - line_start_; }
+
+private:
+    struct Position {
+        std::size_t line;
+        std::size_t column;
+    };
+
+    void skip_blanks();
+    bool at_end() const { return pos_ >= text_.size(); }
+    std::string fault_at_next(std::string_view message) const;
+    Position next_position() const;
+    static std::string with_position(std::string_view message, Position at);
+
+    Status enter();
+    Result<std::string_view> scan_string();
+    Status scan_literal(std::string_view rest);
+    Result<Number> scan_number();
+    Status skip_container();
+    Result<Value> read_container(Kind kind);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+    std::size_t line_start_ = 0;
+    int depth_ = 0;
+    bool first_ = false;       // the open container has had no element yet
+    std::string scratch_;      // unescaped text of the last string that held escapes
+};
+
+}  // namespace rudi::json
