@@ -114,8 +114,8 @@ public:
     std::string invalid_type(std::string_view wanted);
 
     // Where the reader stands: 1-based line, and the byte column (bytes consumed on the line).
-    std::size_t line() const { return line_; }
-    std::size_t column() const { return pos_ - line_start_; }
+    std::size_t line() const;
+    std::size_t column() const;
 
 private:
     struct Position {
@@ -123,26 +123,29 @@ private:
         std::size_t column;
     };
 
+    Position position_of(std::size_t index) const;
+    std::string fault_at(std::size_t index, std::string_view message) const;
+    // A fault about the byte the reader is looking at (the column of that byte).
+    std::string fault_at_next(std::string_view message) const;
+
     void skip_blanks();
     bool at_end() const { return pos_ >= text_.size(); }
-    std::string fault_at_next(std::string_view message) const;
-    Position next_position() const;
-    static std::string with_position(std::string_view message, Position at);
-
     Status enter();
+    void leave();
     Result<std::string_view> scan_string();
-    Status scan_literal(std::string_view rest);
+    Status scan_escape();
+    Status scan_utf8();
+    Result<std::uint16_t> scan_hex4();
+    Status scan_literal(std::string_view word);
     Result<Number> scan_number();
-    Status skip_container();
-    Result<Value> read_container(Kind kind);
+    Result<Value> read_object();
+    Result<Value> read_array();
 
     std::string_view text_;
     std::size_t pos_ = 0;
-    std::size_t line_ = 1;
-    std::size_t line_start_ = 0;
     int depth_ = 0;
-    bool first_ = false;       // the open container has had no element yet
-    std::string scratch_;      // unescaped text of the last string that held escapes
+    bool first_ = false;   // the open container has had no element yet
+    std::string scratch_;  // unescaped text of the last string that held escapes
 };
 
 }  // namespace rudi::json
