@@ -1,0 +1,165 @@
+#include "export/pdf_builder.h"
+
+#include <fmt/format.h>
+
+#include <span>
+#include <utility>
+
+#include "export/pdf_logo.h"
+#include "export/pdf_number.h"
+#include "export/pdf_text.h"
+
+namespace rudi::pdf {
+namespace {
+
+constexpr double kOutlineWidth = 0.6;
+constexpr double kFooterSize = 7.5;
+constexpr Rgb kFooterColour = grey(0.45);
+constexpr std::string_view kLogoName = "Logo";
+
+std::string colour_text(Rgb c) {
+    return fmt::format("{} {} {}", fixed_number(c.r, 3), fixed_number(c.g, 3),
+                       fixed_number(c.b, 3));
+}
+
+std::string coordinate(double value) { return fixed_number(value, 1); }
+
+std::string_view font_name(Font font) { return font == Font::F1 ? "F1" : "F2"; }
+
+void append_object(std::string& out, std::vector<std::size_t>& offsets, std::string_view body) {
+    offsets.push_back(out.size());
+    out += fmt::format("{} 0 obj\n", offsets.size());
+    out += body;
+    out += "\nendobj\n";
+}
+
+std::string stream_body(std::string_view dictionary_head, std::span<const unsigned char> data) {
+    std::string body = fmt::format("<< {}/Length {} >>\nstream\n", dictionary_head, data.size());
+    body.append(reinterpret_cast<const char*>(data.data()), data.size());
+    body += "\nendstream";
+    return body;
+}
+
+std::span<const unsigned char> bytes_of(std::string_view text) {
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+PdfBuilder::PdfBuilder(double page_width, double page_height, bool landscape)
+    : page_width_(page_width), page_height_(page_height), landscape_(landscape) {
+    paint_background();
+}
+
+void PdfBuilder::append_line(std::string line) {
+    content_ += line;
+    content_ += '\n';
+}
+
+void PdfBuilder::paint_background() { fill_rect(0.0, 0.0, page_width_, page_height_, kWhite); }
+
+void PdfBuilder::fill_rect(double x, double y, double width, double height, Rgb colour) {
+    append_line(fmt::format("q {} rg {} {} {} {} re f Q", colour_text(colour), coordinate(x),
+                            coordinate(y), coordinate(width), coordinate(height)));
+}
+
+void PdfBuilder::stroke_rect(double x, double y, double width, double height, Rgb colour) {
+    append_line(fmt::format("q {} RG {} w {} {} {} {} re S Q", colour_text(colour),
+                            coordinate(kOutlineWidth), coordinate(x), coordinate(y),
+                            coordinate(width), coordinate(height)));
+}
+
+void PdfBuilder::draw_line(double x1, double y1, double x2, double y2, double line_width,
+                           Rgb colour) {
+    append_line(fmt::format("q {} RG {} w {} {} m {} {} l S Q", colour_text(colour),
+                            coordinate(line_width), coordinate(x1), coordinate(y1),
+                            coordinate(x2), coordinate(y2)));
+}
+
+void PdfBuilder::draw_text(std::string_view text, double x, double y, double size, Font font,
+                           Rgb colour) {
+    append_line(fmt::format("BT {} rg /{} {} Tf 1 0 0 1 {} {} Tm ({}) Tj ET", colour_text(colour),
+                            font_name(font), coordinate(size), coordinate(x), coordinate(y),
+                            pdf_escape(replace_non_ascii(text))));
+}
+
+void PdfBuilder::draw_logo(double y, double width, double height) {
+    append_line(fmt::format("q {} 0 0 {} {} {} cm /{} Do Q", coordinate(width),
+                            coordinate(height), coordinate(kLeftMargin), coordinate(y),
+                            kLogoName));
+}
+
+void PdfBuilder::draw_footer() {
+    draw_text(fmt::format("RUDI Quote | Page {}", page_number_), kLeftMargin, kFooterBaseline,
+              kFooterSize, Font::F1, kFooterColour);
+}
+
+void PdfBuilder::ensure_space(double room) {
+    // Written as "below" so that a cursor that is not a number never breaks the page.
+    if (!(y_ - room < kBreakLimit)) {
+        return;
+    }
+    draw_footer();
+    pages_.push_back(std::exchange(content_, std::string()));
+    ++page_number_;
+    paint_background();
+    y_ = landscape_ ? kTopLandscape : kTopPortrait;
+}
+
+std::string PdfBuilder::finish_document() {
+    draw_footer();
+    pages_.push_back(std::exchange(content_, std::string()));
+
+    const std::size_t page_count = pages_.size();
+    const std::size_t f1 = 2 * page_count + 3;
+    const std::size_t f2 = f1 + 1;
+    const std::size_t image = f1 + 2;
+    const std::span<const unsigned char> logo = logo_pixels();
+
+    std::size_t content_bytes = 0;
+    for (const std::string& page : pages_) {
+        content_bytes += page.size();
+    }
+    std::string out;
+    out.reserve(content_bytes + logo.size() + 400 * page_count + 1024);
+    std::vector<std::size_t> offsets;
+    offsets.reserve(image);
+
+    out += "%PDF-1.4\n";
+    append_object(out, offsets, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (std::size_t i = 0; i < page_count; ++i) {
+        kids += fmt::format("{}{} 0 R", i == 0 ? "" : " ", 2 * i + 3);
+    }
+    append_object(out, offsets,
+                  fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, page_count));
+    const std::string width = fixed_number(page_width_, 0);
+    const std::string height = fixed_number(page_height_, 0);
+    for (std::size_t i = 0; i < page_count; ++i) {
+        append_object(out, offsets,
+                      fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] "
+                                  "/Resources << /Font << /F1 {} 0 R /F2 {} 0 R >>"
+                                  " /XObject << /{} {} 0 R >> >> /Contents {} 0 R >>",
+                                  width, height, f1, f2, kLogoName, image, 2 * i + 4));
+        append_object(out, offsets, stream_body("", bytes_of(pages_[i])));
+    }
+    append_object(out, offsets, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    append_object(out, offsets, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>");
+    append_object(out, offsets,
+                  stream_body(fmt::format("/Type /XObject /Subtype /Image /Width {} /Height {} "
+                                          "/ColorSpace /DeviceRGB /BitsPerComponent 8 ",
+                                          kLogoWidth, kLogoHeight),
+                              logo));
+
+    const std::size_t xref_offset = out.size();
+    out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets.size() + 1);
+    for (const std::size_t offset : offsets) {
+        out += fmt::format("{:010} 00000 n \n", offset);
+    }
+    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
+                       offsets.size() + 1, xref_offset);
+    pages_.clear();
+    return out;
+}
+
+}  // namespace rudi::pdf

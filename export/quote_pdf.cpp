@@ -1,0 +1,33 @@
+#include "export/quote_pdf.h"
+
+#include <fmt/format.h>
+
+#include "export/pdf_builder.h"
+#include "export/pdf_layouts.h"
+
+namespace rudi::pdf {
+
+std::string render_quote_pdf(const Quote& quote, std::string_view document_type) {
+    return render_quote_pdf(quote, document_type,
+                            utc_date_text(std::chrono::system_clock::now()));
+}
+
+std::string render_quote_pdf(const Quote& quote, std::string_view document_type,
+                             std::string_view date) {
+    if (document_type == "boq") {
+        PdfBuilder pdf(kLandscapeWidth, kLandscapeHeight, true);
+        draw_boq_advice(pdf, quote, date);
+        return pdf.finish_document();
+    }
+    PdfBuilder pdf(kPortraitWidth, kPortraitHeight, false);
+    draw_indicative_quote(pdf, quote, date);
+    return pdf.finish_document();
+}
+
+std::string utc_date_text(std::chrono::system_clock::time_point now) {
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
+    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(day.year()),
+                       static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+}
+
+}  // namespace rudi::pdf
