@@ -1,0 +1,73 @@
+#include "gateway/backend_relay.h"
+
+#include <fmt/format.h>
+
+#include "core/json/parse.h"
+#include "core/json/writer.h"
+#include "gateway/base_url.h"
+#include "gateway/http_syntax.h"
+
+namespace rudi::gateway {
+
+void write_backend_response(const BackendResponse& response, std::string& out) {
+    out += "{\"status\":";
+    json::write_u64(response.status, out);
+    out += ",\"body\":";
+    json::write_value(response.body, out);
+    out += '}';
+}
+
+Result<std::string> check_backend_path(std::string_view path) {
+    if (path.starts_with("http://") || path.starts_with("https://")) {
+        return fail("Backend request path must be relative.");
+    }
+    if (path.starts_with('/')) return std::string(path);
+    return "/" + std::string(path);
+}
+
+Status check_backend_method(std::string_view method) {
+    // The standard methods are tokens as well, so one rule covers both kinds; an extension
+    // method such as "patch" goes out spelled as given.
+    if (!is_http_token(method)) return fail("Invalid backend request method: invalid HTTP method");
+    return {};
+}
+
+namespace {
+
+json::Value body_of(const HttpResponse& response) {
+    if (response.status == 204 || !response.body) return json::Object{};
+    auto parsed = json::parse(*response.body);
+    if (!parsed) return json::Object{};
+    return std::move(*parsed);
+}
+
+}  // namespace
+
+Result<BackendResponse> api_request(const BackendRequest& request,
+                                    const HttpClientOptions& options) {
+    auto client = build_http_client(options);
+    if (!client) return fail(client.error());
+    auto path = check_backend_path(request.path);
+    if (!path) return fail(path.error());
+    if (auto method = check_backend_method(request.method); !method) return fail(method.error());
+
+    HttpRequest http;
+    http.method = request.method;
+    http.url = std::string(trim_trailing_slashes(request.api_base_url)) + *path;
+    if (request.token) http.headers.push_back({"Authorization", "Bearer " + *request.token});
+    if (request.body) {
+        http.headers.push_back({"Content-Type", "application/json"});
+        http.body = json::to_json(*request.body);
+    }
+
+    auto response = client->send(http);
+    if (!response) {
+        return fail(fmt::format(
+            "Could not reach RUDI Quote backend at {}. Check internet connection or "
+            "VPN/firewall. ({})",
+            backend_host(), response.error()));
+    }
+    return BackendResponse{response->status, body_of(*response)};
+}
+
+}  // namespace rudi::gateway

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/json/value.h"
+#include "core/result.h"
+#include "gateway/http_client.h"
+
+namespace rudi::gateway {
+
+// The answer of one relayed request, for every HTTP status.
+struct BackendResponse {
+    std::uint16_t status = 0;
+    json::Value body;  // {} for 204, for a body that cannot be read and for one that is not JSON
+};
+
+// {"status":<status>,"body":<body>}
+void write_backend_response(const BackendResponse& response, std::string& out);
+
+// One request of the page to the backend, as the page hands it over.
+struct BackendRequest {
+    std::string api_base_url;
+    std::string method;
+    std::string path;
+    std::optional<std::string> token;  // none: no Authorization header
+    std::optional<json::Value> body;   // none: no body and no Content-Type
+};
+
+// The path to append to the base URL: "/" for an empty path, a "/" put before a path
+// without one; "Backend request path must be relative." for one that starts with
+// "http://" or "https://" (exactly these lower-case spellings).
+Result<std::string> check_backend_path(std::string_view path);
+
+// The nine standard methods in upper case, or any other HTTP token sent exactly as given;
+// "Invalid backend request method: invalid HTTP method" otherwise.
+Status check_backend_method(std::string_view method);
+
+// Sends one request and hands back status and JSON body whatever the status; fails only when
+// the client cannot be built, the path or method is refused, or no answer arrives ("Could not
+// reach RUDI Quote backend at <host>. Check internet connection or VPN/firewall. (<error>)").
+Result<BackendResponse> api_request(const BackendRequest& request,
+                                    const HttpClientOptions& options = {});
+
+}  // namespace rudi::gateway

@@ -1,0 +1,30 @@
+#include "gateway/proxy_environment.h"
+
+#include <cstdlib>
+
+namespace rudi::gateway {
+namespace {
+
+std::string variable(const char* upper, const char* lower) {
+    for (const char* name : {upper, lower}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return {};
+}
+
+}  // namespace
+
+ProxySetting proxy_from_environment(std::string_view scheme) {
+    ProxySetting setting;
+    if (scheme == "https") {
+        setting.proxy = variable("HTTPS_PROXY", "https_proxy");
+    } else if (scheme == "http") {
+        setting.proxy = variable("HTTP_PROXY", "http_proxy");
+    }
+    if (setting.proxy.empty()) setting.proxy = variable("ALL_PROXY", "all_proxy");
+    setting.no_proxy = variable("NO_PROXY", "no_proxy");
+    return setting;
+}
+
+}  // namespace rudi::gateway

@@ -1,0 +1,90 @@
+#include "gateway/update_check.h"
+
+#include "core/json/writer.h"
+#include "gateway/base_url.h"
+#include "gateway/http_status.h"
+#include "gateway/version.h"
+
+namespace rudi::gateway {
+namespace {
+
+void write_optional_string(const std::optional<std::string>& text, std::string& out) {
+    if (text) json::write_string(*text, out);
+    else json::write_null(out);
+}
+
+void write_diagnostics(const UpdateDiagnostics& d, std::string& out) {
+    out += "{\"apiBaseUrl\":";
+    json::write_string(d.apiBaseUrl, out);
+    out += ",\"currentVersion\":";
+    json::write_string(d.currentVersion, out);
+    out += ",\"requestUrl\":";
+    json::write_string(d.requestUrl, out);
+    out += ",\"httpStatus\":";
+    if (d.httpStatus) json::write_u64(*d.httpStatus, out);
+    else json::write_null(out);
+    out += ",\"manifestVersion\":";
+    write_optional_string(d.manifestVersion, out);
+    out += ",\"decision\":";
+    json::write_string(d.decision, out);
+    out += '}';
+}
+
+}  // namespace
+
+void write_update_check_result(const UpdateCheckResult& result, std::string& out) {
+    out += "{\"manifest\":";
+    if (result.manifest) write_update_manifest(*result.manifest, out);
+    else json::write_null(out);
+    out += ",\"diagnostics\":";
+    write_diagnostics(result.diagnostics, out);
+    out += '}';
+}
+
+std::string update_request_url(std::string_view api_base_url, std::string_view current_version) {
+    std::string url(trim_trailing_slashes(api_base_url));
+    url += "/updates/windows/latest?current_version=";
+    url += current_version;
+    return url;
+}
+
+Result<UpdateCheckResult> check_update_manifest(std::string_view api_base_url,
+                                                std::string_view current_version,
+                                                const HttpClientOptions& options) {
+    auto client = build_http_client(options);
+    if (!client) return fail(client.error());
+
+    UpdateCheckResult result;
+    UpdateDiagnostics& d = result.diagnostics;
+    d.apiBaseUrl = api_base_url;
+    d.currentVersion = current_version;
+    d.requestUrl = update_request_url(api_base_url, current_version);
+
+    HttpRequest request;
+    request.url = d.requestUrl;
+    auto response = client->send(request);
+    if (!response) return fail(response.error());
+    d.httpStatus = response->status;
+
+    if (response->status == 204) {
+        d.decision = "no_update";
+        return result;
+    }
+    if (response->status < 200 || response->status > 299) {
+        return fail("Update check failed with HTTP " + status_text(response->status));
+    }
+    if (!response->body) return fail(response->body.error());
+    auto manifest = read_update_manifest(*response->body);
+    if (!manifest) return fail("error decoding response body");
+
+    d.manifestVersion = manifest->version;
+    if (parse_version(current_version) < parse_version(manifest->version)) {
+        d.decision = "update_available";
+        result.manifest = std::move(*manifest);
+    } else {
+        d.decision = "no_update";
+    }
+    return result;
+}
+
+}  // namespace rudi::gateway

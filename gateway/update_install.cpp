@@ -1,0 +1,113 @@
+#include "gateway/update_install.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "gateway/http_status.h"
+#include "gateway/installer_launch.h"
+#include "gateway/os_error.h"
+#include "gateway/sha256.h"
+#include "platform/folders.h"
+
+namespace rudi::gateway {
+namespace {
+
+std::string ascii_lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The temporary folder is shared with every local user: a download folder that someone else
+// made (or made writable to others, or replaced by a link) could have its installer swapped
+// between the digest check and the start, so it is refused.
+Status check_folder_is_private(const std::filesystem::path& folder) {
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0) return fail(os_error_text(errno));
+    bool private_folder = S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+                          (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (!private_folder) return fail(os_error_text(EACCES));
+    return {};
+}
+
+Status create_download_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return fail(os_error_text(error));
+    return check_folder_is_private(folder);
+}
+
+// Creates or replaces the file in one write and gives its owner the execute bit, which the
+// start needs. A link standing at the path is not followed.
+Status write_installer(const std::filesystem::path& path, std::string_view bytes) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0700);
+    if (fd < 0) return fail(os_error_text(errno));
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            close(fd);
+            return fail(os_error_text(error));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || fchmod(fd, (info.st_mode & 07777) | S_IXUSR) != 0) {
+        int error = errno;
+        close(fd);
+        return fail(os_error_text(error));
+    }
+    if (close(fd) != 0) return fail(os_error_text(errno));
+    return {};
+}
+
+}  // namespace
+
+std::string sanitize_installer_name(std::string_view name) {
+    std::string clean(name);
+    constexpr std::string_view kReplaced = "\"*/:<>?\\|";
+    std::replace_if(
+        clean.begin(), clean.end(),
+        [&](char c) { return kReplaced.find(c) != std::string_view::npos; }, '_');
+    return clean;
+}
+
+std::filesystem::path update_download_folder() {
+    return platform::temporary_folder() / "rudi-quote-updates";
+}
+
+Status apply_update(const UpdateManifest& manifest, const HttpClientOptions& options) {
+    auto client = build_http_client(options);
+    if (!client) return fail(client.error());
+
+    HttpRequest request;
+    request.url = manifest.downloadUrl;
+    auto response = client->send(request);
+    if (!response) return fail(response.error());
+    if (response->status < 200 || response->status > 299) {
+        return fail("Update download failed with HTTP " + status_text(response->status));
+    }
+    if (!response->body) return fail(response->body.error());
+    const std::string& bytes = *response->body;
+
+    std::string digest = sha256_hex(bytes);
+    if (ascii_lower(manifest.sha256) != digest) {
+        return fail("Update hash mismatch: expected " + manifest.sha256 + ", got " + digest);
+    }
+
+    auto folder = update_download_folder();
+    if (auto made = create_download_folder(folder); !made) return fail(made.error());
+    auto path = folder / sanitize_installer_name(manifest.filename);
+    if (auto saved = write_installer(path, bytes); !saved) return fail(saved.error());
+    if (auto started = launch_installer(path); !started) return fail(started.error());
+    return {};
+}
+
+}  // namespace rudi::gateway
