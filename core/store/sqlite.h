@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rudi::store {
+
+// One open SQLite connection; closed when the object goes, on every path.
+class Connection {
+public:
+    // Opens (creating when missing) with read-write, URI, no-mutex and extended result codes,
+    // and a busy time-out of 5,000 ms. A file that cannot be opened is reported as SQLite's
+    // message, ": " and the file's path.
+    static Result<Connection> open(const std::filesystem::path& file);
+
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    sqlite3* handle() const { return db_; }
+    std::string error_message() const;
+
+    // Runs every statement of the text in order, stopping at the first failure.
+    Status execute_batch(std::string_view sql) const;
+
+private:
+    explicit Connection(sqlite3* db) : db_(db) {}
+    sqlite3* db_ = nullptr;
+};
+
+// One prepared statement with its parameters bound as text; finalised when the object goes.
+class Statement {
+public:
+    static Result<Statement> prepare(const Connection& connection, std::string_view sql,
+                                     std::initializer_list<std::string_view> parameters = {});
+
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // True when a row is ready, false when the statement has finished.
+    Result<bool> step();
+    // Runs the statement to its end.
+    Status run();
+
+    // The column of the current row as UTF-8 text; a value of another storage class or
+    // bytes that are not UTF-8 are a fault that names the column's index.
+    Result<std::string> column_text(int index) const;
+
+private:
+    friend class Connection;  // its batches run the statements they prepare
+    Statement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+}  // namespace rudi::store
