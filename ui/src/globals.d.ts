@@ -1,0 +1,9 @@
+declare const __RUDI_API_BASE_URL__: string;
+declare const __RUDI_BUILD_ID__: string;
+declare const __RUDI_BUILD_TIME__: string;
+
+interface RudiPageBridge {
+  invoke(command: string, args?: Record<string, unknown>, options?: unknown): Promise<unknown>;
+}
+
+declare var __RUDI_BRIDGE__: RudiPageBridge | undefined;

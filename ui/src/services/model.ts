@@ -1,0 +1,65 @@
+import type { LineItem, Quote, QuoteSection, QuoteSummary } from './types';
+
+export function nowIso(): string {
+  return new Date().toISOString();
+}
+
+export function newId(): string {
+  if (typeof globalThis.crypto?.randomUUID === 'function') {
+    return globalThis.crypto.randomUUID();
+  }
+  return `${Date.now()}-${Math.random().toString(16).slice(2)}`;
+}
+
+function amountOperand(value: unknown): number {
+  return Number(value) || 0;
+}
+
+export function lineAmount(quantity: unknown, price: unknown): number {
+  return amountOperand(quantity) * amountOperand(price);
+}
+
+export function lineTotal(item: LineItem): number {
+  return lineAmount(item.quantity, item.price);
+}
+
+export function sectionTotal(section: QuoteSection): number {
+  return (section.items ?? []).reduce((sum, item) => sum + lineTotal(item), 0);
+}
+
+export function quoteGrandTotal(quote: Quote): number {
+  return (quote.sections ?? []).reduce(
+    (sum, section) =>
+      (section.items ?? []).reduce((inner, item) => inner + lineAmount(item.quantity, item.price), sum),
+    0,
+  );
+}
+
+export function toQuoteSummary(quote: Quote): QuoteSummary {
+  return {
+    id: quote.id,
+    title: quote.title,
+    code: quote.code,
+    currency: quote.currency,
+    grandTotal: quoteGrandTotal(quote),
+    updatedAt: quote.updatedAt,
+  };
+}
+
+export function newSection(): QuoteSection {
+  return { id: newId(), title: 'New Section', items: [] };
+}
+
+export function newLineItem(): LineItem {
+  return { id: newId(), code: '', item: '', supplier: '', url: '', quantity: 1, price: 0 };
+}
+
+export function formatMoney(amount: number | null | undefined, currency: string): string {
+  const value = amount ? amount : 0;
+  const text = value.toLocaleString(undefined, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+  return `${currency ?? ''} ${text}`;
+}
+
+export function formatDate(timestamp: string): string {
+  return new Date(timestamp).toLocaleDateString();
+}

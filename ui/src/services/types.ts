@@ -1,0 +1,100 @@
+export interface LineItem {
+  id: string;
+  code?: string;
+  item: string;
+  supplier: string;
+  url: string;
+  quantity: number;
+  price: number;
+}
+
+export interface QuoteSection {
+  id: string;
+  title: string;
+  items: LineItem[];
+}
+
+export interface Quote {
+  id: string;
+  title: string;
+  code: string;
+  currency: string;
+  createdAt: string;
+  updatedAt: string;
+  sections: QuoteSection[];
+}
+
+export interface QuoteSummary {
+  id: string;
+  title: string;
+  code: string;
+  currency: string;
+  grandTotal: number;
+  updatedAt: string;
+}
+
+export interface QuoteTombstone {
+  id: string;
+  deletedAt: string;
+}
+
+export type DocumentType = 'indicative' | 'boq';
+
+export interface User {
+  username: string;
+  display_name: string;
+  role: string;
+  must_change_password: boolean;
+  [member: string]: unknown;
+}
+
+export interface AuthSession {
+  access_token: string;
+  expires_at: unknown;
+  user: User;
+}
+
+export interface NewUserRequest {
+  username: string;
+  display_name: string;
+  email?: string;
+  temporary_password: string;
+}
+
+export interface UpdateManifest {
+  appName: string;
+  platform: string;
+  version: string;
+  buildCommit: string;
+  filename: string;
+  downloadUrl: string;
+  sha256: string;
+  size: number;
+  releaseNotes?: string | null;
+  mandatory: boolean;
+}
+
+export interface UpdateDiagnostics {
+  apiBaseUrl: string;
+  currentVersion: string;
+  requestUrl: string;
+  httpStatus: number | null;
+  manifestVersion: string | null;
+  decision: string;
+}
+
+export interface UpdateCheckResult {
+  manifest: UpdateManifest | null;
+  diagnostics: UpdateDiagnostics;
+}
+
+export interface BackendResponse {
+  status: number;
+  body: unknown;
+}
+
+export interface ApiRequestInit {
+  method?: string;
+  headers?: Record<string, string>;
+  body?: string;
+}
