@@ -1,0 +1,116 @@
+"""HTTP(S) peer for the gateway tests, on 127.0.0.1.
+
+Routes (any method; a query string is ignored unless named):
+  /echo...                         200 with JSON: method, target, version, headers, body, client_cert
+  /reply/<code>/<base64url>[/...]  that status with those bytes as the body
+  /redirect/<n>/<code>/<rest...>   <code> to /redirect/<n-1>/<code>/<rest>, and at n = 1 to /<rest>
+  /slowbody[/...]                  200 with a declared body that never comes
+
+Prints the port on the first line of standard output once it listens. Runs until killed.
+"""
+
+import argparse
+import base64
+import json
+import ssl
+import sys
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlsplit
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def _handle(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        parts = urlsplit(self.path).path.split("/")[1:]
+        route = parts[0] if parts else ""
+        if route == "reply":
+            padded = parts[2] + "=" * (-len(parts[2]) % 4)
+            self._send(int(parts[1]), base64.urlsafe_b64decode(padded))
+        elif route == "redirect":
+            remaining, code = int(parts[1]), int(parts[2])
+            rest = "/".join(parts[3:])
+            target = f"/redirect/{remaining - 1}/{code}/{rest}" if remaining > 1 else "/" + rest
+            self._send(code, b"", [("Location", target)])
+        elif route == "slowbody":
+            self.send_response(200)
+            self.send_header("Content-Length", "100")
+            self.end_headers()
+            self.wfile.write(b"{")
+            self.wfile.flush()
+            time.sleep(30)
+        else:
+            self._send(200, json.dumps(self._echo(body)).encode())
+
+    def _echo(self, body):
+        cert = self.connection.getpeercert() if hasattr(self.connection, "getpeercert") else None
+        subject = None
+        if cert:
+            subject = dict(pair[0] for pair in cert["subject"]).get("commonName")
+        return {
+            "method": self.command,
+            "target": self.path,
+            "version": self.request_version,
+            "headers": [[name, value] for name, value in self.headers.items()],
+            "body": body.decode("utf-8", "replace"),
+            "client_cert": subject,
+        }
+
+    def _send(self, code, body, headers=()):
+        self.send_response(code)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+        self.close_connection = True
+
+    def __getattr__(self, name):
+        if name.startswith("do_"):
+            return self._handle
+        raise AttributeError(name)
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    tls = None
+
+    def get_request(self):
+        sock, address = super().get_request()
+        if self.tls:
+            # The handshake happens on the handler's thread, so one stalled client holds no one up.
+            sock = self.tls.wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
+        return sock, address
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
+    parser.add_argument("--client-ca", help="ask for a client certificate issued by this CA")
+    parser.add_argument("--require-client-cert", action="store_true")
+    args = parser.parse_args()
+
+    server = Server(("127.0.0.1", args.port), Handler)
+    if args.tls_cert:
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        tls.load_cert_chain(args.tls_cert, args.tls_key)
+        if args.client_ca:
+            tls.load_verify_locations(args.client_ca)
+            tls.verify_mode = ssl.CERT_REQUIRED if args.require_client_cert else ssl.CERT_OPTIONAL
+        server.tls = tls
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
