@@ -1,0 +1,35 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rudi::xlsx {
+
+// The letters of a column (from 1): A to Z, then AA, AB, ... as a base-26 numeral without zero.
+std::string column_name(int column);
+
+// Ampersand first, so that no replacement is escaped again; nothing else is changed.
+std::string xml_escape(std::string_view text);
+
+// The text without what an XML 1.0 document cannot hold: control characters other than tab,
+// line feed and carriage return, U+FFFE, U+FFFF and byte sequences that are not UTF-8.
+std::string without_xml_invalid(std::string_view text);
+
+// Fixed notation with `decimals` digits after the point: the exact binary value rounded to the
+// nearest, an exact tie to the even digit; independent of the process locale.
+std::string number_text(double value, int decimals);
+
+// An inline-string cell; the text is cleaned of XML-invalid characters and escaped.
+std::string inline_string_cell(int row, int column, std::string_view text, int style);
+
+// A number cell with two decimals (columns 1 to 26). A value that is not finite has no number
+// form, so it becomes an empty text cell of the same style and the workbook stays valid.
+std::string number_cell(int row, int column, double value, int style);
+
+// One style-4 text cell per header, in consecutive columns after `column_before`.
+std::string header_cells(std::span<const std::string_view> headers, int column_before, int row);
+
+std::string sheet_row_xml(int row, std::span<const std::string> cells);
+
+}  // namespace rudi::xlsx

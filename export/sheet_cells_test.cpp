@@ -1,0 +1,105 @@
+#include "export/sheet_cells.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace rudi::xlsx {
+namespace {
+
+TEST(ColumnName, IsBijectiveBase26) {
+    const std::array<std::pair<int, const char*>, 8> cases = {{
+        {1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"},
+        {703, "AAA"},
+    }};
+    for (const auto& [column, name] : cases) EXPECT_EQ(column_name(column), name) << column;
+}
+
+TEST(XmlEscape, ReplacesTheFiveCharactersOnceEach) {
+    EXPECT_EQ(xml_escape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&#39;f");
+    EXPECT_EQ(xml_escape("&amp;"), "&amp;amp;");
+    EXPECT_EQ(xml_escape("line\nbreak\ttab\r"), "line\nbreak\ttab\r");
+    EXPECT_EQ(xml_escape(""), "");
+}
+
+TEST(WithoutXmlInvalid, DropsWhatXml10CannotHold) {
+    EXPECT_EQ(without_xml_invalid(std::string("a\x01" "b\x1f" "c", 5)), "abc");
+    EXPECT_EQ(without_xml_invalid(std::string("nul\0end", 7)), "nulend");
+    EXPECT_EQ(without_xml_invalid("tab\tlf\ncr\r"), "tab\tlf\ncr\r");
+    EXPECT_EQ(without_xml_invalid("B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x98\x80"),
+              "B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x98\x80");
+    EXPECT_EQ(without_xml_invalid("x\xEF\xBF\xBEy\xEF\xBF\xBFz"), "xyz");      // U+FFFE, U+FFFF
+    EXPECT_EQ(without_xml_invalid("a\xFF" "b\xC3" "c\xED\xA0\x80" "d"), "abcd");  // not UTF-8
+    EXPECT_EQ(without_xml_invalid("\xC0\xAF"), "");                             // overlong slash
+}
+
+TEST(NumberText, RoundsTheExactValueTiesToEven) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const std::array<Case, 19> cases = {{
+        {0.0, 2, "0.00"},
+        {1234.5, 2, "1234.50"},
+        {0.125, 2, "0.12"},
+        {0.375, 2, "0.38"},
+        {2.675, 2, "2.67"},    // stored just below 2.675
+        {1.005, 2, "1.00"},    // stored just below 1.005
+        {1.015, 2, "1.01"},    // stored just below 1.015
+        {0.005, 2, "0.01"},    // stored just above 0.005
+        {-1.5, 2, "-1.50"},
+        {-0.125, 2, "-0.12"},
+        {1e16, 2, "10000000000000000.00"},
+        {123456789.987, 2, "123456789.99"},
+        {1e-9, 2, "0.00"},
+        {2.5, 0, "2"},
+        {3.5, 0, "4"},
+        {0.5, 0, "0"},
+        {1.0, 0, "1"},
+        {1.5, 0, "2"},
+        {-2.5, 0, "-2"},
+    }};
+    for (const Case& c : cases) {
+        EXPECT_EQ(number_text(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+    }
+    EXPECT_EQ(number_text(std::numeric_limits<double>::max(), 2).size(), 309u + 3u);
+}
+
+TEST(Cells, HaveTheirFixedForms) {
+    EXPECT_EQ(inline_string_cell(7, 3, "a<b", 5),
+              "<c r=\"C7\" t=\"inlineStr\" s=\"5\"><is><t>a&lt;b</t></is></c>");
+    EXPECT_EQ(inline_string_cell(12, 28, "", 4),
+              "<c r=\"AB12\" t=\"inlineStr\" s=\"4\"><is><t></t></is></c>");
+    EXPECT_EQ(number_cell(5, 6, 1234.5, 3), "<c r=\"F5\" s=\"3\"><v>1234.50</v></c>");
+    EXPECT_EQ(number_cell(100, 26, -0.004, 6), "<c r=\"Z100\" s=\"6\"><v>-0.00</v></c>");
+}
+
+TEST(Cells, NonFiniteNumberIsAnEmptyTextOfTheSameStyle) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double value : {inf, -inf, std::nan("")}) {
+        EXPECT_EQ(number_cell(9, 6, value, 6),
+                  "<c r=\"F9\" t=\"inlineStr\" s=\"6\"><is><t></t></is></c>");
+    }
+}
+
+TEST(Cells, HeaderCellsRunFromTheColumnAfterTheGivenOne) {
+    const std::array<std::string_view, 2> headers = {"Code", "Qty"};
+    EXPECT_EQ(header_cells(headers, 0, 6),
+              "<c r=\"A6\" t=\"inlineStr\" s=\"4\"><is><t>Code</t></is></c>"
+              "<c r=\"B6\" t=\"inlineStr\" s=\"4\"><is><t>Qty</t></is></c>");
+    EXPECT_EQ(header_cells(headers, 25, 1).substr(0, 9), "<c r=\"Z1\"");
+    EXPECT_NE(header_cells(headers, 25, 1).find("<c r=\"AA1\""), std::string::npos);
+}
+
+TEST(Cells, RowJoinsItsCellsInOrder) {
+    const std::array<std::string, 2> cells = {"<c1/>", "<c2/>"};
+    EXPECT_EQ(sheet_row_xml(13, cells), "<row r=\"13\"><c1/><c2/></row>");
+    EXPECT_EQ(sheet_row_xml(4, {}), "<row r=\"4\"></row>");
+}
+
+}  // namespace
+}  // namespace rudi::xlsx

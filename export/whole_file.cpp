@@ -1,0 +1,102 @@
+#include "export/whole_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+namespace rudi {
+namespace {
+
+std::string os_message(int code) {
+    return fmt::format("{} (os error {})", std::generic_category().message(code), code);
+}
+
+// Closes the descriptor and removes the temporary file unless it was handed on by rename.
+class TemporaryFile {
+public:
+    TemporaryFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!renamed_) ::unlink(path_.c_str());
+    }
+
+    Status write_all(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                return fail(os_message(errno));
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+        if (::fsync(fd_) != 0) return fail(os_message(errno));
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return fail(os_message(errno));
+        return {};
+    }
+
+    Status rename_to(const std::filesystem::path& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) return fail(os_message(errno));
+        renamed_ = true;
+        return {};
+    }
+
+private:
+    int fd_;
+    std::filesystem::path path_;
+    bool renamed_ = false;
+};
+
+}  // namespace
+
+Result<std::string> read_whole_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(os_message(errno));
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int code = errno;
+            ::close(fd);
+            return fail(os_message(code));
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return content;
+}
+
+bool path_exists(const std::filesystem::path& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes) {
+    // A name of our own beside the target: hidden, and unique among concurrent writers of the
+    // same target by the process id and a retry counter.
+    const std::filesystem::path folder = target.parent_path();
+    const std::string base = "." + target.filename().string() + "." + std::to_string(::getpid());
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path temporary = folder / (base + "." + std::to_string(attempt) + ".tmp");
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < 100) continue;
+            return fail(os_message(errno));
+        }
+        TemporaryFile file(fd, std::move(temporary));
+        if (auto written = file.write_all(bytes); !written) return written;
+        return file.rename_to(target);
+    }
+}
+
+}  // namespace rudi

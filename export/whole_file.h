@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace rudi {
+
+// The whole content of a file. Faults are the operating system's message followed by
+// " (os error <code>)".
+Result<std::string> read_whole_file(const std::filesystem::path& path);
+
+// True when the file system has an entry of any kind at `path` (links followed).
+bool path_exists(const std::filesystem::path& path);
+
+// Writes `bytes` as the whole content of `target`, creating or replacing it. The bytes go to a
+// new file beside the target first, which is then renamed over it, so a failure or a crash
+// part way never leaves a half-written target behind. Faults are the operating system's
+// message followed by " (os error <code>)".
+Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace rudi

@@ -1,0 +1,158 @@
+#include "export/xlsx_sheet.h"
+
+#include <array>
+#include <fmt/format.h>
+
+#include "export/sheet_cells.h"
+
+namespace rudi::xlsx {
+namespace {
+
+constexpr std::string_view kXmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view kWorksheetStart =
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n";
+
+constexpr std::string_view kIndicativeHead =
+    "  <sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"4\" topLeftCell=\"A5\" "
+    "activePane=\"bottomLeft\" state=\"frozen\"/></sheetView></sheetViews>\n"
+    "  <cols>\n"
+    "    <col min=\"1\" max=\"1\" width=\"38\" customWidth=\"1\"/>\n"
+    "    <col min=\"2\" max=\"2\" width=\"22\" customWidth=\"1\"/>\n"
+    "    <col min=\"3\" max=\"3\" width=\"48\" customWidth=\"1\"/>\n"
+    "    <col min=\"4\" max=\"6\" width=\"14\" customWidth=\"1\"/>\n"
+    "  </cols>\n";
+constexpr std::string_view kIndicativeTail =
+    "\n  <pageMargins left=\"0.4\" right=\"0.4\" top=\"0.5\" bottom=\"0.5\" header=\"0.2\" "
+    "footer=\"0.2\"/>\n"
+    "</worksheet>";
+
+constexpr std::string_view kBoqHead =
+    "  <sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"5\" topLeftCell=\"A6\" "
+    "activePane=\"bottomLeft\" state=\"frozen\"/></sheetView></sheetViews>\n"
+    "  <cols><col min=\"1\" max=\"1\" width=\"16\" customWidth=\"1\"/>"
+    "<col min=\"2\" max=\"2\" width=\"22\" customWidth=\"1\"/>"
+    "<col min=\"3\" max=\"3\" width=\"30\" customWidth=\"1\"/>"
+    "<col min=\"4\" max=\"4\" width=\"70\" customWidth=\"1\"/>"
+    "<col min=\"5\" max=\"5\" width=\"12\" customWidth=\"1\"/></cols>\n";
+constexpr std::string_view kBoqTail =
+    "<pageMargins left=\"0.3\" right=\"0.3\" top=\"0.4\" bottom=\"0.4\" header=\"0.2\" "
+    "footer=\"0.2\"/><pageSetup orientation=\"landscape\" paperSize=\"9\" fitToWidth=\"1\" "
+    "fitToHeight=\"0\"/>\n"
+    "</worksheet>";
+
+constexpr std::array<std::string_view, 6> kIndicativeHeaders = {"Item",     "Supplier", "URL",
+                                                                "Quantity", "Price",    "Total"};
+constexpr std::array<std::string_view, 5> kBoqHeaders = {"Code", "Brand", "Order Code",
+                                                         "Description", "Qty"};
+
+// Rows in increasing number; skipping a number leaves it without a row element.
+class RowList {
+public:
+    int row() const { return row_; }
+    void add(std::initializer_list<std::string> cells) {
+        rows_ += sheet_row_xml(row_, std::span<const std::string>(cells.begin(), cells.size()));
+        ++row_;
+    }
+    void skip() { ++row_; }
+    const std::string& text() const { return rows_; }
+
+private:
+    int row_ = 1;
+    std::string rows_;
+};
+
+std::string sheet_text(std::string_view head, std::string_view rows, std::string_view tail) {
+    std::string out;
+    out.reserve(kXmlDeclaration.size() + kWorksheetStart.size() + head.size() + rows.size() +
+                tail.size() + 32);
+    out += kXmlDeclaration;
+    out += kWorksheetStart;
+    out += head;
+    out += "  <sheetData>";
+    out += rows;
+    out += "</sheetData>";
+    out += tail;
+    return out;
+}
+
+}  // namespace
+
+double xlsx_grand_total(const std::vector<QuoteSection>& sections) {
+    double total = 0.0;
+    for (const QuoteSection& section : sections) {
+        for (const LineItem& item : section.items) total += item.quantity * item.price;
+    }
+    return total;
+}
+
+std::string export_date_text(std::chrono::system_clock::time_point now) {
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
+    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(day.year()),
+                       static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+}
+
+std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date) {
+    RowList rows;
+    rows.add({inline_string_cell(rows.row(), 1, "RUDI Quote", 1)});
+    rows.add({inline_string_cell(rows.row(), 1, quote.title, 2)});
+    rows.add({inline_string_cell(
+        rows.row(), 1,
+        fmt::format("{} | Currency: {} | Generated: {}", quote.code, quote.currency, date), 3)});
+    rows.skip();
+    for (const QuoteSection& section : quote.sections) {
+        double subtotal = 0.0;
+        for (const LineItem& item : section.items) subtotal += item.quantity * item.price;
+        rows.add({inline_string_cell(rows.row(), 1, section.title, 3),
+                  number_cell(rows.row(), 6, subtotal, 3)});
+        rows.add({header_cells(kIndicativeHeaders, 0, rows.row())});
+        for (const LineItem& item : section.items) {
+            const int row = rows.row();
+            rows.add({inline_string_cell(row, 1, item.item, 5),
+                      inline_string_cell(row, 2, item.supplier, 5),
+                      inline_string_cell(row, 3, item.url, 5), number_cell(row, 4, item.quantity, 6),
+                      number_cell(row, 5, item.price, 6),
+                      number_cell(row, 6, item.quantity * item.price, 6)});
+        }
+        rows.skip();
+    }
+    rows.add({inline_string_cell(rows.row(), 5, "Grand Total", 3),
+              number_cell(rows.row(), 6, xlsx_grand_total(quote.sections), 3)});
+    return sheet_text(kIndicativeHead, rows.text(), kIndicativeTail);
+}
+
+std::string build_boq_sheet_xml(const Quote& quote, std::string_view date) {
+    double total_quantity = 0.0;
+    for (const QuoteSection& section : quote.sections) {
+        for (const LineItem& item : section.items) total_quantity += item.quantity;
+    }
+    RowList rows;
+    rows.add({inline_string_cell(rows.row(), 1, "RUDI", 1)});
+    rows.add({inline_string_cell(rows.row(), 1,
+                                 fmt::format("{} - {} - BOQ Advice", quote.code, quote.title), 2)});
+    rows.add({inline_string_cell(rows.row(), 1,
+                                 fmt::format("Project: {} | Generated: {}", quote.code, date), 3)});
+    rows.add({inline_string_cell(rows.row(), 1, "TOTAL QUANTITY", 4),
+              number_cell(rows.row(), 2, total_quantity, 6),
+              inline_string_cell(rows.row(), 4, "CATEGORIES", 4),
+              number_cell(rows.row(), 5, static_cast<double>(quote.sections.size()), 6)});
+    rows.skip();
+    for (const QuoteSection& section : quote.sections) {
+        double quantity = 0.0;
+        for (const LineItem& item : section.items) quantity += item.quantity;
+        rows.add({inline_string_cell(rows.row(), 1, section.title, 3),
+                  inline_string_cell(rows.row(), 5, number_text(quantity, 0) + " units", 3)});
+        rows.add({header_cells(kBoqHeaders, 0, rows.row())});
+        for (const LineItem& item : section.items) {
+            const int row = rows.row();
+            rows.add({inline_string_cell(row, 1, item.code, 5),
+                      inline_string_cell(row, 2, item.supplier, 5),
+                      inline_string_cell(row, 3, "-", 5), inline_string_cell(row, 4, item.item, 5),
+                      number_cell(row, 5, item.quantity, 6)});
+        }
+        rows.skip();
+    }
+    return sheet_text(kBoqHead, rows.text(), kBoqTail);
+}
+
+}  // namespace rudi::xlsx
