@@ -4,7 +4,8 @@
 // caller's records, and knows the line and byte column where it stands, so every fault it
 // returns already ends with " at line L column C".
 //
-// How a record reader uses it (object form and array form of a two-field record):
+// The reading rules that records share are written once in record.h on top of this reader;
+// by hand, a record reader uses it like this (object form and array form of a record):
 //
 //   Result<Pair> read_pair(json::Reader& r) {
 //       auto kind = r.peek();

@@ -1,0 +1,211 @@
+#pragma once
+
+// The reading rules every JSON record of the system shares, in one place: a record is a JSON
+// object (keys exact, in any order, unknown keys skipped, a field given twice refused, the
+// first missing field in declaration order reported) or a JSON array of its field values in
+// declaration order. The record supplies its field keys and reads each field's value itself.
+//
+//   constexpr json::RecordSpec<2> pair_spec{"struct Pair", "struct Pair with 2 elements",
+//                                           {{{"name"}, {"note", true}}}};
+//   Status read_pair_field(json::Reader& r, Pair& p, std::size_t field) {
+//       if (field == 0) return json::read_into(r.read_string(), p.name);
+//       return json::read_into(r.read_optional_string(), p.note);
+//   }
+//   Result<Pair> read_pair(json::Reader& r) {
+//       return json::read_record<Pair>(r, pair_spec, read_pair_field);
+//   }
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/json/describe.h"
+#include "core/json/faults.h"
+#include "core/json/reader.h"
+#include "core/json/value.h"
+#include "core/result.h"
+
+namespace rudi::json {
+
+struct FieldSpec {
+    std::string_view key;
+    // An absent key leaves the field as the record's default (an optional field, or one with a
+    // default); otherwise absence is "missing field".
+    bool may_be_absent = false;
+    // A shorter array form leaves the field as its default; otherwise it is "invalid length".
+    bool may_be_short = false;
+};
+
+// Another key accepted on reading for a field; a fault names the field by its own key.
+struct KeyAlias {
+    std::string_view key;
+    std::size_t field;
+};
+
+template <std::size_t N>
+struct RecordSpec {
+    std::string_view name;           // the wanted text for the record: "struct Quote"
+    std::string_view with_elements;  // the array form's wanted length: "struct Quote with 7 elements"
+    std::array<FieldSpec, N> fields;
+    std::span<const KeyAlias> aliases = {};
+
+    // The field that a key names, or N for none.
+    constexpr std::size_t field_of(std::string_view key) const {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (fields[i].key == key) return i;
+        }
+        for (const KeyAlias& alias : aliases) {
+            if (alias.key == key) return alias.field;
+        }
+        return N;
+    }
+};
+
+// Stores a typed read in a field: `return read_into(r.read_string(), record.id);`
+template <class T, class Field>
+Status read_into(Result<T>&& read, Field& field) {
+    if (!read) return fail(std::move(read.error()));
+    field = std::move(*read);
+    return {};
+}
+
+// ---- from text ----
+// read_field(Reader&, Record&, std::size_t field) -> Status
+
+template <class Record, std::size_t N, class ReadField>
+Result<Record> read_record_object(Reader& r, const RecordSpec<N>& spec, ReadField&& read_field) {
+    if (auto s = r.begin_object(); !s) return fail(std::move(s.error()));
+    Record record{};
+    std::array<bool, N> seen{};
+    for (;;) {
+        auto key = r.next_key();
+        if (!key) return fail(std::move(key.error()));
+        if (!*key) break;
+        const std::size_t field = spec.field_of(**key);
+        if (field == N) {
+            if (auto s = r.skip_value(); !s) return fail(std::move(s.error()));
+            continue;
+        }
+        if (seen[field]) return fail(r.fault(duplicate_field(spec.fields[field].key)));
+        seen[field] = true;
+        if (auto s = read_field(r, record, field); !s) return fail(std::move(s.error()));
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!seen[i] && !spec.fields[i].may_be_absent) {
+            return fail(r.fault(missing_field(spec.fields[i].key)));
+        }
+    }
+    return record;
+}
+
+template <class Record, std::size_t N, class ReadField>
+Result<Record> read_record_array(Reader& r, const RecordSpec<N>& spec, ReadField&& read_field) {
+    if (auto s = r.begin_array(); !s) return fail(std::move(s.error()));
+    Record record{};
+    bool ended = false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!ended) {
+            auto more = r.next_element();
+            if (!more) return fail(std::move(more.error()));
+            ended = !*more;
+        }
+        if (ended) {
+            if (spec.fields[i].may_be_short) continue;
+            return fail(r.fault(invalid_length(i, spec.with_elements)));
+        }
+        if (auto s = read_field(r, record, i); !s) return fail(std::move(s.error()));
+    }
+    if (!ended) {
+        if (auto s = r.end_array(); !s) return fail(std::move(s.error()));
+    }
+    return record;
+}
+
+// Either form, chosen by the next value's kind; any other kind is
+// "invalid type: <found>, expected <name>".
+template <class Record, std::size_t N, class ReadField>
+Result<Record> read_record(Reader& r, const RecordSpec<N>& spec, ReadField&& read_field) {
+    auto kind = r.peek();
+    if (!kind) return fail(std::move(kind.error()));
+    if (*kind == Kind::object) return read_record_object<Record>(r, spec, read_field);
+    if (*kind == Kind::array) return read_record_array<Record>(r, spec, read_field);
+    return fail(r.invalid_type(spec.name));
+}
+
+// A list field: a JSON array whose elements read_element(Reader&) -> Result<T> reads in order.
+template <class T, class ReadElement>
+Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element) {
+    auto kind = r.peek();
+    if (!kind) return fail(std::move(kind.error()));
+    if (*kind != Kind::array) return fail(r.invalid_type("a sequence"));
+    if (auto s = r.begin_array(); !s) return s;
+    for (;;) {
+        auto more = r.next_element();
+        if (!more) return fail(std::move(more.error()));
+        if (!*more) return {};
+        auto element = read_element(r);
+        if (!element) return fail(std::move(element.error()));
+        list.push_back(std::move(*element));
+    }
+}
+
+// ---- from a value ----
+// read_field(const Value&, Record&, std::size_t field) -> Status
+
+template <class Record, std::size_t N, class ReadField>
+Result<Record> record_from_object(const Object& object, const RecordSpec<N>& spec, ReadField&& read_field) {
+    Record record{};
+    std::array<bool, N> seen{};
+    // A map holds each key once, in ascending byte order; an alias can still repeat a field.
+    for (const auto& [key, value] : object) {
+        const std::size_t field = spec.field_of(key);
+        if (field == N) continue;
+        if (seen[field]) return fail(duplicate_field(spec.fields[field].key));
+        seen[field] = true;
+        if (auto s = read_field(value, record, field); !s) return fail(std::move(s.error()));
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!seen[i] && !spec.fields[i].may_be_absent) return fail(missing_field(spec.fields[i].key));
+    }
+    return record;
+}
+
+template <class Record, std::size_t N, class ReadField>
+Result<Record> record_from_array(const Array& array, const RecordSpec<N>& spec, ReadField&& read_field) {
+    Record record{};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i >= array.size()) {
+            if (spec.fields[i].may_be_short) continue;
+            return fail(invalid_length(i, spec.with_elements));
+        }
+        if (auto s = read_field(array[i], record, i); !s) return fail(std::move(s.error()));
+    }
+    if (array.size() > N) return fail(too_many_elements(array.size()));
+    return record;
+}
+
+template <class Record, std::size_t N, class ReadField>
+Result<Record> record_from_value(const Value& value, const RecordSpec<N>& spec, ReadField&& read_field) {
+    if (value.is_object()) return record_from_object<Record>(value.as_object(), spec, read_field);
+    if (value.is_array()) return record_from_array<Record>(value.as_array(), spec, read_field);
+    return fail(invalid_type(describe(value), spec.name));
+}
+
+// A list field of a value: a JSON array whose elements element_from(const Value&) -> Result<T>
+// reads in order.
+template <class T, class ElementFrom>
+Status list_from_value(const Value& value, std::vector<T>& list, ElementFrom&& element_from) {
+    if (!value.is_array()) return fail(invalid_type(describe(value), "a sequence"));
+    list.reserve(value.as_array().size());
+    for (const Value& element : value.as_array()) {
+        auto read = element_from(element);
+        if (!read) return fail(std::move(read.error()));
+        list.push_back(std::move(*read));
+    }
+    return {};
+}
+
+}  // namespace rudi::json
