@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "core/app/app_handle.h"
+#include "core/commands/args.h"
+#include "core/result.h"
+
+namespace rudi {
+
+// `export_quote_pdf`: the stored quote by `id`, the destination from the save dialog, the
+// document of `documentType` written there; answers the written file's full path.
+Result<std::string> export_quote_pdf_command(const AppHandle& app, const CommandArgs& args);
+
+}  // namespace rudi
