@@ -6,6 +6,7 @@
 #include "core/store/store.h"
 #include "export/export_destination.h"
 #include "export/quote_pdf.h"
+#include "export/utf8_text.h"
 #include "export/whole_file.h"
 
 namespace rudi {
@@ -23,7 +24,8 @@ Result<std::string> export_quote_pdf_command(const AppHandle& app, const Command
     // Written beside the target and renamed over it: a failed write keeps the old document.
     Status written = write_file_replacing(*path, pdf::render_quote_pdf(*quote, *document_type));
     if (!written) return fail(written.error());
-    return result_json(path->string());
+    // The answer is JSON text: a file name whose bytes are not UTF-8 is shown with U+FFFD.
+    return result_json(lossy_utf8(path->native()));
 }
 
 }  // namespace rudi
