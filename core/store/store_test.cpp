@@ -120,12 +120,14 @@ protected:
     }
     std::vector<std::string> stored_ids() {
         std::vector<std::string> ids;
-        for (const auto& quote : list_all_quotes(app_).value()) ids.push_back(quote.id);
+        const auto quotes = list_all_quotes(app_).value();
+        for (const auto& quote : quotes) ids.push_back(quote.id);
         return ids;
     }
     std::vector<std::string> tombstones() {
         std::vector<std::string> rows;
-        for (const auto& t : list_deleted_quotes(app_).value()) rows.push_back(t.id + "|" + t.deletedAt);
+        const auto list = list_deleted_quotes(app_).value();
+        for (const auto& t : list) rows.push_back(t.id + "|" + t.deletedAt);
         return rows;
     }
 
