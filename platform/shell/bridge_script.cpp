@@ -1,0 +1,117 @@
+#include "platform/shell/bridge_script.h"
+
+#include "core/json/writer.h"
+
+namespace rudi::shell {
+
+namespace {
+
+// @KEY@, @CHANNEL@, @BRIDGE@ and @FLAG@ are replaced by JSON string literals.
+constexpr std::string_view script_template = R"js((function () {
+  var key = @KEY@;
+  var channelName = @CHANNEL@;
+  var callbacks = new Map();
+  var waiting = [];
+  var timer = null;
+
+  function channel() {
+    var webkit = window.webkit;
+    return webkit && webkit.messageHandlers && webkit.messageHandlers[channelName];
+  }
+
+  function randomId() {
+    var id;
+    do {
+      id = window.crypto.getRandomValues(new Uint32Array(1))[0];
+    } while (callbacks.has(id));
+    return id;
+  }
+
+  function settle(id, value) {
+    var callback = callbacks.get(id);
+    if (callback) callback(value);
+  }
+
+  function send(message) {
+    channel().postMessage(message).then(
+      function (envelope) {
+        if (envelope && envelope.ok) settle(message.callback, envelope.value);
+        else settle(message.error, envelope ? envelope.error : null);
+      },
+      function (failure) {
+        settle(message.error, failure && failure.message ? failure.message : String(failure));
+      });
+  }
+
+  function flush() {
+    if (!channel()) return;
+    clearInterval(timer);
+    timer = null;
+    while (waiting.length > 0) send(waiting.shift());
+  }
+
+  function invoke(cmd, args, options) {
+    return new Promise(function (resolve, reject) {
+      var callback = randomId();
+      callbacks.set(callback, null);
+      var error = randomId();
+      function done(settleWith) {
+        return function (value) {
+          callbacks.delete(callback);
+          callbacks.delete(error);
+          settleWith(value);
+        };
+      }
+      callbacks.set(callback, done(resolve));
+      callbacks.set(error, done(reject));
+      var message = {
+        cmd: cmd,
+        callback: callback,
+        error: error,
+        payload: args === undefined ? {} : args,
+        options: options === undefined ? null : options,
+        key: key
+      };
+      if (channel() && waiting.length === 0) {
+        send(message);
+        return;
+      }
+      waiting.push(message);
+      if (timer === null) timer = setInterval(flush, 50);
+    });
+  }
+
+  Object.defineProperty(window, @BRIDGE@, {
+    value: Object.freeze({ invoke: invoke }),
+    writable: false,
+    configurable: false,
+    enumerable: false
+  });
+  Object.defineProperty(window, @FLAG@, {
+    value: true,
+    writable: false,
+    configurable: false,
+    enumerable: false
+  });
+})();
+)js";
+
+void replace_all(std::string& text, std::string_view marker, std::string_view literal) {
+    std::string quoted;
+    json::write_string(literal, quoted);
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + quoted.size()))
+        text.replace(at, marker.size(), quoted);
+}
+
+}  // namespace
+
+std::string bridge_script(std::string_view run_key) {
+    std::string script(script_template);
+    replace_all(script, "@KEY@", run_key);
+    replace_all(script, "@CHANNEL@", message_channel_name);
+    replace_all(script, "@BRIDGE@", bridge_object_name);
+    replace_all(script, "@FLAG@", desktop_flag_name);
+    return script;
+}
+
+}  // namespace rudi::shell

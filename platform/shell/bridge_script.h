@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rudi::shell {
+
+// The page's names for the bridge: the global bridge object (its `invoke(name, args, options)`
+// returns a promise), the read-only global flag that marks the desktop shell, and the web
+// view's message channel the bridge posts to.
+inline constexpr std::string_view bridge_object_name = "__RUDI_BRIDGE__";
+inline constexpr std::string_view desktop_flag_name = "__RUDI_DESKTOP__";
+inline constexpr std::string_view message_channel_name = "rudi";
+
+// The script placed in the main window's own pages before any page script runs. The key lives
+// only in the script's closure, never on a property the page can read.
+std::string bridge_script(std::string_view run_key);
+
+}  // namespace rudi::shell

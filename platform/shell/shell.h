@@ -1,0 +1,43 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <string>
+
+#include "core/commands/command_call.h"
+#include "core/result.h"
+#include "platform/shell/app_context.h"
+
+namespace rudi::shell {
+
+// Why a run ended early. `building`: the shell could not be built before its event loop ran.
+// `setup`: the window or the set-up step failed once the loop was ready; the message then
+// reads as the shell reports it ("error encountered during setup hook: ..." for the step).
+struct RunFailure {
+    enum class Stage { building, setup };
+    Stage stage;
+    std::string message;
+};
+
+// The desktop web-view shell: one main window whose web view shows the embedded assets under
+// the local origin rudi://localhost/ and offers the page bridge.
+class Shell {
+public:
+    using SetupHook = std::function<Status()>;
+    // Handles one call: true when the name is known (the answer then goes through call.reply),
+    // false when it is not (nothing answered yet; the shell answers "Command <name> not found").
+    using CommandHandler = std::function<bool(CommandCall)>;
+
+    Shell& setup(SetupHook hook);
+    Shell& invoke_handler(CommandHandler handler);
+
+    // Creates the event loop; when it is ready, creates the main window, runs the set-up step,
+    // and serves the loop until the main window closes. Main thread only.
+    std::expected<void, RunFailure> run(const AppContext& context);
+
+private:
+    SetupHook setup_;
+    CommandHandler handler_;
+};
+
+}  // namespace rudi::shell

@@ -1,0 +1,386 @@
+// The one file that speaks GTK and WebKitGTK: the main window, its web view, the local origin
+// that serves the embedded assets, the page bridge's message channel and product-link windows.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/json/parse.h"
+#include "platform/folders.h"
+#include "platform/shell/asset_lookup.h"
+#include "platform/shell/bridge_key.h"
+#include "platform/shell/bridge_message.h"
+#include "platform/shell/bridge_script.h"
+#include "platform/shell/command_queue.h"
+#include "platform/shell/shell.h"
+
+namespace rudi::shell {
+
+namespace {
+
+constexpr const char* local_scheme = "rudi";
+constexpr const char* local_origin = "rudi://localhost/";
+
+// One page call waiting for its answer. Answered at most once, from any thread; the answer
+// reaches the page on the main loop, where the web view's objects live.
+class PendingReply {
+public:
+    PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+        : slot_(new Slot{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)), {}}) {}
+    ~PendingReply() {
+        if (Slot* slot = slot_.exchange(nullptr)) post(slot);  // released on the main loop
+    }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+
+    void answer(const Answer& answer) {
+        Slot* slot = slot_.exchange(nullptr);
+        if (!slot) return;
+        slot->envelope = answer_envelope(answer);
+        post(slot);
+    }
+
+private:
+    struct Slot {
+        WebKitScriptMessageReply* reply;
+        JSCContext* context;
+        std::optional<std::string> envelope;
+    };
+
+    static void post(Slot* slot) { g_main_context_invoke(nullptr, deliver, slot); }
+
+    static gboolean deliver(gpointer data) {
+        std::unique_ptr<Slot> slot(static_cast<Slot*>(data));
+        if (slot->envelope) {
+            JSCValue* value = jsc_value_new_from_json(slot->context, slot->envelope->c_str());
+            webkit_script_message_reply_return_value(slot->reply, value);
+            g_object_unref(value);
+        }
+        webkit_script_message_reply_unref(slot->reply);
+        g_object_unref(slot->context);
+        return G_SOURCE_REMOVE;
+    }
+
+    std::atomic<Slot*> slot_;
+};
+
+struct ShellState;
+void run_call(ShellState& state, CommandCall call);
+
+struct ShellState {
+    ShellState(const AppContext& app_context, std::string key, Shell::SetupHook& setup_hook,
+               Shell::CommandHandler& command_handler)
+        : context(app_context),
+          run_key(std::move(key)),
+          setup(setup_hook),
+          handler(command_handler),
+          queue([this](CommandCall call) { run_call(*this, std::move(call)); }),
+          origin(app_context.dev_server_url.value_or(local_origin)) {
+        if (!origin.ends_with('/')) origin += '/';
+    }
+
+    const AppContext& context;
+    std::string run_key;
+    Shell::SetupHook& setup;
+    Shell::CommandHandler& handler;
+    CommandQueue queue;
+    std::string origin;  // the pages that get the bridge: the local origin or the dev server
+    WebKitWebContext* web_context = nullptr;
+    WebKitUserContentManager* content = nullptr;
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+    std::optional<RunFailure> failure;
+};
+
+std::optional<std::string> string_property(JSCValue* object, const char* name) {
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    std::optional<std::string> text;
+    if (jsc_value_is_string(value)) {
+        char* chars = jsc_value_to_string(value);
+        text = chars;
+        g_free(chars);
+    }
+    g_object_unref(value);
+    return text;
+}
+
+// The arguments as the page passed them: raw bytes for an ArrayBuffer or a typed array, a JSON
+// value otherwise.
+Result<Payload> payload_property(JSCValue* object) {
+    JSCValue* value = jsc_value_object_get_property(object, "payload");
+    Result<Payload> payload = Payload(json::Value(json::Object{}));
+    if (jsc_value_is_array_buffer(value)) {
+        gsize size = 0;
+        auto* data = static_cast<const unsigned char*>(jsc_value_array_buffer_get_data(value, &size));
+        payload = Payload(BytesPayload{{data, data + size}});
+    } else if (jsc_value_is_typed_array(value)) {
+        gsize length = 0;
+        auto* data = static_cast<const unsigned char*>(jsc_value_typed_array_get_data(value, &length));
+        gsize size = jsc_value_typed_array_get_size(value);
+        payload = Payload(BytesPayload{{data, data + size}});
+    } else if (!jsc_value_is_undefined(value)) {
+        char* text = jsc_value_to_json(value, 0);
+        auto parsed = json::parse(text ? text : "null");
+        g_free(text);
+        if (parsed) payload = Payload(std::move(*parsed));
+        else payload = fail(parsed.error());
+    }
+    g_object_unref(value);
+    return payload;
+}
+
+bool shows_own_origin(const ShellState& state) {
+    const char* uri = webkit_web_view_get_uri(state.view);
+    return uri && std::string_view(uri).starts_with(state.origin);
+}
+
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                           gpointer data) {
+    auto& state = *static_cast<ShellState*>(data);
+    auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+    ReplyHandle answer = [pending](Answer a) { pending->answer(a); };
+    if (!jsc_value_is_object(message) || !shows_own_origin(state)) {
+        answer(Answer{false, "", std::string(refused_key_message)});
+        return TRUE;
+    }
+    // The key is checked before the arguments are even read.
+    auto admitted = admit_message(
+        state.run_key, BridgeMessage{string_property(message, "key"), string_property(message, "cmd"), {}});
+    if (!admitted) {
+        answer(Answer{false, "", admitted.error()});
+        return TRUE;
+    }
+    auto args = payload_property(message);
+    if (!args) {
+        answer(Answer{false, "", args.error()});
+        return TRUE;
+    }
+    state.queue.submit(CommandCall{std::move(admitted->command), std::move(*args), std::move(answer)});
+    return TRUE;
+}
+
+void run_call(ShellState& state, CommandCall call) {
+    ReplyHandle reply = call.reply;
+    std::string name = call.name;
+    if (!state.handler || !state.handler(std::move(call)))
+        reply(Answer{false, "", command_not_found(name)});
+}
+
+void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
+    auto& state = *static_cast<ShellState*>(data);
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    const EmbeddedAsset* asset = resolve_request(state.context.assets, path ? path : "/");
+    auto body = asset ? decompress_asset(*asset) : Result<std::string>(fail("no start page"));
+    if (!body) {
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, body.error().c_str());
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    gsize size = body->size();
+    GBytes* bytes = g_bytes_new(body->data(), size);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+    webkit_uri_scheme_response_set_status(response, 200, "OK");
+    webkit_uri_scheme_response_set_content_type(response, std::string(content_type_for(asset->key)).c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+// Fixed folders for the web view's storage, so that local storage survives restarts.
+WebKitWebsiteDataManager* persistent_data_manager(const std::string& identifier) {
+    std::string cache = (std::filesystem::path(g_get_user_cache_dir()) / identifier / "webview").string();
+    auto data_folder = platform::user_data_folder();
+    if (!data_folder) return webkit_website_data_manager_new("base-cache-directory", cache.c_str(), nullptr);
+    std::string data = (*data_folder / identifier / "webview").string();
+    return webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                           cache.c_str(), nullptr);
+}
+
+// Files dropped on the window would navigate the page to a file URL; the shell keeps them.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri && g_str_has_prefix(uri, "file:")) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void on_popup_title(WebKitWebView* view, GParamSpec*, gpointer window) {
+    const char* title = webkit_web_view_get_title(view);
+    gtk_window_set_title(GTK_WINDOW(window), title ? title : "");
+}
+
+// A product link opens in a window of its own: an unrelated web view with an empty content
+// manager, so neither the bridge nor the key reaches it.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    auto& state = *static_cast<ShellState*>(data);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    WebKitUserContentManager* empty = webkit_user_content_manager_new();
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context,
+                                              "user-content-manager", empty, nullptr));
+    g_object_unref(empty);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    g_signal_connect(view, "notify::title", G_CALLBACK(on_popup_title), window);
+    g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+    gtk_widget_show_all(window);
+    if (uri) webkit_web_view_load_uri(view, uri);
+    return nullptr;
+}
+
+#ifdef RUDI_AUTOMATION
+// Test builds only: WebKit's WebDriver drives the real main window.
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer data) {
+    return static_cast<ShellState*>(data)->view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+    auto& state = *static_cast<ShellState*>(data);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, state.context.product_name.c_str());
+    const Version& v = state.context.version;
+    webkit_application_info_set_version(info, v.major, v.minor, v.patch);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), data);
+    g_object_weak_ref(G_OBJECT(session), [](gpointer, GObject*) { gtk_main_quit(); }, nullptr);
+}
+constexpr bool automation = true;
+#else
+constexpr bool automation = false;
+#endif
+
+void create_web_context(ShellState& state) {
+    WebKitWebsiteDataManager* manager = persistent_data_manager(state.context.identifier);
+    state.web_context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    webkit_web_context_register_uri_scheme(state.web_context, local_scheme, serve_asset, &state, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(state.web_context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, local_scheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, local_scheme);
+#ifdef RUDI_AUTOMATION
+    webkit_web_context_set_automation_allowed(state.web_context, TRUE);
+    g_signal_connect(state.web_context, "automation-started", G_CALLBACK(on_automation_started), &state);
+#endif
+}
+
+void create_content_manager(ShellState& state) {
+    state.content = webkit_user_content_manager_new();
+    std::string allowed = state.origin + "*";
+    const char* allow_list[] = {allowed.c_str(), nullptr};
+    std::string source = bridge_script(state.run_key);
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    webkit_user_content_manager_add_script(state.content, script);
+    webkit_user_script_unref(script);
+    std::string channel(message_channel_name);
+    webkit_user_content_manager_register_script_message_handler_with_reply(state.content, channel.c_str(), nullptr);
+    std::string signal = "script-message-with-reply-received::" + channel;
+    g_signal_connect(state.content, signal.c_str(), G_CALLBACK(on_bridge_message), &state);
+}
+
+// Closing the main window ends the event loop.
+void on_main_window_destroyed(GtkWidget*, gpointer data) {
+    static_cast<ShellState*>(data)->window = nullptr;
+    if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+void create_main_window(ShellState& state) {
+    const WindowDefinition& definition = state.context.window;
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_enable_developer_extras(settings, definition.developer_tools);
+    state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context,
+                                              "user-content-manager", state.content, "settings", settings,
+                                              "is-controlled-by-automation", automation, nullptr));
+    g_object_unref(settings);
+    g_signal_connect(state.view, "create", G_CALLBACK(on_create), &state);
+    g_signal_connect(state.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+
+    state.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(state.window);
+    gtk_widget_set_name(state.window, definition.label.c_str());
+    gtk_window_set_title(window, definition.title.c_str());
+    gtk_window_set_default_size(window, definition.width, definition.height);
+    GdkGeometry geometry{};
+    geometry.min_width = definition.min_width;
+    geometry.min_height = definition.min_height;
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    const auto& icon_pixels = state.context.window_icon_rgba;
+    if (icon_pixels.size() == 32 * 32 * 4) {
+        GBytes* bytes = g_bytes_new_static(icon_pixels.data(), icon_pixels.size());
+        GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, 32, 32, 32 * 4);
+        gtk_window_set_icon(window, icon);
+        g_object_unref(icon);
+        g_bytes_unref(bytes);
+    }
+    gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
+    g_signal_connect(state.window, "destroy", G_CALLBACK(on_main_window_destroyed), &state);
+    if (automation) g_signal_connect_swapped(state.view, "close", G_CALLBACK(gtk_widget_destroy), state.window);
+    gtk_widget_show_all(state.window);
+    gtk_window_present(window);
+
+    std::string page = state.context.dev_server_url ? state.origin : state.origin + definition.page;
+    webkit_web_view_load_uri(state.view, page.c_str());
+}
+
+// Runs once the loop is ready: the window first, then the set-up step.
+gboolean on_loop_ready(gpointer data) {
+    auto& state = *static_cast<ShellState*>(data);
+    create_main_window(state);
+    if (state.setup) {
+        auto done = state.setup();
+        if (!done) {
+            state.failure = RunFailure{RunFailure::Stage::setup, "error encountered during setup hook: " + done.error()};
+            gtk_main_quit();
+        }
+    }
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+Shell& Shell::setup(SetupHook hook) {
+    setup_ = std::move(hook);
+    return *this;
+}
+
+Shell& Shell::invoke_handler(CommandHandler handler) {
+    handler_ = std::move(handler);
+    return *this;
+}
+
+std::expected<void, RunFailure> Shell::run(const AppContext& context) {
+    if (!gtk_init_check(nullptr, nullptr))
+        return std::unexpected(RunFailure{RunFailure::Stage::building, "failed to initialise GTK: no display"});
+    auto key = make_bridge_key();
+    if (!key) return std::unexpected(RunFailure{RunFailure::Stage::building, "no per-run key: " + key.error()});
+
+    ShellState state(context, std::move(*key), setup_, handler_);
+    create_web_context(state);
+    create_content_manager(state);
+
+    g_idle_add(on_loop_ready, &state);
+    gtk_main();
+
+    if (state.window) gtk_widget_destroy(state.window);
+    g_object_unref(state.content);
+    g_object_unref(state.web_context);
+    if (state.failure) return std::unexpected(*state.failure);
+    return {};
+}
+
+}  // namespace rudi::shell

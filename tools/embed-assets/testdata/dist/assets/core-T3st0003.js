@@ -1,0 +1,3 @@
+export function invoke(name, args = {}, options) {
+  return window.__RUDI_BRIDGE__.invoke(name, args, options);
+}

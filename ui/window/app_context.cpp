@@ -1,0 +1,65 @@
+#include "ui/window/app_context.h"
+
+#include <charconv>
+
+#include "ui/window/identity.h"
+#include "ui/window/window_icon.h"
+
+namespace rudi::ui {
+
+namespace {
+
+// "major.minor.patch", each a decimal number.
+Result<shell::Version> parse_version(std::string_view text) {
+    unsigned parts[3] = {};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (at == end || *at != '.') return fail("invalid version " + std::string(text));
+            ++at;
+        }
+        auto [next, error] = std::from_chars(at, end, parts[i]);
+        if (error != std::errc()) return fail("invalid version " + std::string(text));
+        at = next;
+    }
+    if (at != end) return fail("invalid version " + std::string(text));
+    return shell::Version{parts[0], parts[1], parts[2]};
+}
+
+shell::WindowDefinition main_window() {
+    shell::WindowDefinition window;
+    window.label = "main";
+    window.page = "index.html";
+    window.title = std::string(product_name);
+    window.width = 1440;
+    window.height = 900;
+    window.min_width = 1180;
+    window.min_height = 720;
+    window.developer_tools = true;
+    return window;
+}
+
+}  // namespace
+
+Result<shell::AppContext> build_app_context(shell::AssetSet assets) {
+    auto version = parse_version(version_text);
+    if (!version) return fail(version.error());
+    shell::AppContext context;
+    context.product_name = std::string(product_name);
+    context.version = *version;
+    context.identifier = std::string(application_identifier);
+    context.package = {std::string(package_name), std::string(version_text), std::string(package_author),
+                       std::string(package_description), std::string(package_name)};
+    context.window = main_window();
+    context.assets = assets;
+    context.window_icon_rgba = window_icon_rgba();
+    context.packaging_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
+                               "icons/icon.ico"};
+#ifdef RUDI_DEV_SERVER_URL
+    context.dev_server_url = RUDI_DEV_SERVER_URL;
+#endif
+    return context;
+}
+
+}  // namespace rudi::ui
