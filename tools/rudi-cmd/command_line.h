@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/result.h"
+
+namespace rudi::tools {
+
+// rudi-cmd NAME [ARGS_JSON] [--save-as PATH]
+struct CommandLine {
+    std::string name;
+    std::string args_json = "{}";
+    std::optional<std::string> save_as;
+};
+
+inline constexpr const char* usage = "usage: rudi-cmd NAME [ARGS_JSON] [--save-as PATH]";
+
+// The words after the program's name; a fault names what is wrong with them.
+Result<CommandLine> parse_command_line(std::span<const char* const> words);
+
+}  // namespace rudi::tools

@@ -1,0 +1,77 @@
+// rudi-cmd: runs one command through the window's dispatcher, decoding and store, against the
+// same application data folder, and prints its answer as one JSON text.
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/app/app_handle.h"
+#include "core/commands/dispatch.h"
+#include "core/commands/result_json.h"
+#include "core/json/parse.h"
+#include "core/store/store.h"
+#include "platform/runtime/runtime.h"
+#include "tools/rudi-cmd/command_line.h"
+#include "tools/rudi-cmd/fixed_save_dialog.h"
+
+namespace {
+
+constexpr int exit_success = 0;
+constexpr int exit_failure = 1;
+constexpr int exit_usage = 2;
+
+void write_line(std::FILE* stream, std::string line) {
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stream);
+}
+
+int usage_fault(std::string_view fault) {
+    write_line(stderr, "rudi-cmd: " + std::string(fault));
+    write_line(stderr, rudi::tools::usage);
+    return exit_usage;
+}
+
+int answered(const rudi::Answer& answer) {
+    if (!answer.ok) {
+        write_line(stdout, rudi::result_json(answer.message));
+        return exit_failure;
+    }
+    write_line(stdout, answer.json);
+    return exit_success;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace rudi;
+    Result<tools::CommandLine> line =
+        tools::parse_command_line(std::span<const char* const>(argv + 1, argc - 1));
+    if (!line) return usage_fault(line.error());
+    Result<json::Value> args = json::parse(line->args_json);
+    if (!args) return usage_fault("ARGS_JSON: " + args.error());
+
+    // The runtime outlives the answer: its destructor waits for every task it started.
+    platform::Runtime runtime;
+    tools::FixedSaveDialog save_dialog(line->save_as);
+    const AppHandle app{
+        .identifier = "com.rudi.quote", .save_dialog = &save_dialog, .runtime = &runtime};
+
+    // The window prepares the database before it takes any call; so does this tool.
+    if (Status ready = store::init_database(app); !ready) {
+        return answered(Answer{.ok = false, .json = {}, .message = ready.error()});
+    }
+
+    auto answer = std::make_shared<std::promise<Answer>>();
+    std::future<Answer> answered_later = answer->get_future();
+    const std::string name = line->name;
+    const bool handled =
+        dispatch_command(app, CommandCall{line->name, std::move(*args),
+                                          [answer](Answer a) { answer->set_value(std::move(a)); }});
+    if (!handled) {
+        return answered(
+            Answer{.ok = false, .json = {}, .message = "Command " + name + " not found"});
+    }
+    return answered(answered_later.get());
+}
