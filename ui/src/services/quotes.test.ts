@@ -1,0 +1,207 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { installBridge } from '../test/fakeBridge';
+import {
+  applyRemoteDelete,
+  applyRemoteQuote,
+  createQuote,
+  deleteQuote,
+  exportQuotePdf,
+  exportQuoteXlsx,
+  getQuote,
+  listAllQuotes,
+  listDeletedQuotes,
+  listQuotes,
+  saveQuote,
+} from './quotes';
+import type { Quote } from './types';
+
+function quote(id: string, updatedAt: string, title = `Quote ${id}`): Quote {
+  return {
+    id,
+    title,
+    code: `C-${id}`,
+    currency: 'AED',
+    createdAt: '2026-01-01T00:00:00.000Z',
+    updatedAt,
+    sections: [{ id: 's', title: 'S', items: [{ id: 'i', item: 'x', supplier: '', url: '', quantity: 2, price: 3 }] }],
+  };
+}
+
+function stored(): Quote[] {
+  return JSON.parse(localStorage.getItem('rudi-quote:quotes') ?? '[]');
+}
+
+function store(quotes: Quote[]) {
+  localStorage.setItem('rudi-quote:quotes', JSON.stringify(quotes));
+}
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('quote operations in the desktop window', () => {
+  it('invoke exactly one command each, with the arguments of the command table', async () => {
+    const q = quote('q1', '2026-01-01T00:00:00+00:00');
+    const invoke = installBridge({
+      list_quotes: () => [],
+      create_quote: () => q,
+      get_quote: () => q,
+      save_quote: (args) => args?.quote,
+      delete_quote: () => null,
+      list_all_quotes: () => [q],
+      list_deleted_quotes: () => [{ id: 'gone', deletedAt: 'x' }],
+      apply_remote_quote: () => null,
+      apply_remote_delete: () => null,
+      export_quote_xlsx: () => '/home/u/A.xlsx',
+      export_quote_pdf: () => '/home/u/A.pdf',
+    });
+    await listQuotes();
+    await createQuote();
+    await getQuote('q1');
+    await deleteQuote('q1');
+    await listAllQuotes();
+    await listDeletedQuotes();
+    await applyRemoteQuote(q);
+    await applyRemoteDelete('q1', '2026-02-02T00:00:00Z');
+    await expect(exportQuoteXlsx(q, 'boq')).resolves.toBe('/home/u/A.xlsx');
+    await expect(exportQuotePdf(q, 'indicative')).resolves.toBe('/home/u/A.pdf');
+    expect(invoke.mock.calls).toEqual([
+      ['list_quotes', undefined],
+      ['create_quote', undefined],
+      ['get_quote', { id: 'q1' }],
+      ['delete_quote', { id: 'q1' }],
+      ['list_all_quotes', undefined],
+      ['list_deleted_quotes', undefined],
+      ['apply_remote_quote', { quote: q }],
+      ['apply_remote_delete', { id: 'q1', deletedAt: '2026-02-02T00:00:00Z' }],
+      ['export_quote_xlsx', { id: 'q1', documentType: 'boq' }],
+      ['export_quote_pdf', { id: 'q1', documentType: 'indicative' }],
+    ]);
+    expect(localStorage.length).toBe(0);
+  });
+
+  it('saves a stamped copy and leaves the caller quote alone', async () => {
+    vi.useFakeTimers({ now: new Date('2026-05-06T07:08:09.010Z'), toFake: ['Date'] });
+    const invoke = installBridge({ save_quote: (args) => args?.quote });
+    const q = quote('q1', 'old');
+    const saved = await saveQuote(q);
+    expect(saved.updatedAt).toBe('2026-05-06T07:08:09.010Z');
+    expect(q.updatedAt).toBe('old');
+    expect(invoke.mock.calls[0][1]).toEqual({ quote: { ...q, updatedAt: '2026-05-06T07:08:09.010Z' } });
+  });
+
+  it('passes command failures on unchanged', async () => {
+    installBridge({
+      get_quote: () => {
+        throw 'Query returned no rows';
+      },
+      export_quote_pdf: () => {
+        throw 'Export cancelled';
+      },
+    });
+    await expect(getQuote('nope')).rejects.toBe('Query returned no rows');
+    await expect(exportQuotePdf(quote('q', 'x'), 'boq')).rejects.toBe('Export cancelled');
+  });
+});
+
+describe('the fallback store in browser-only mode', () => {
+  it('creates quotes at the front with the UTC date in the code', async () => {
+    vi.useFakeTimers({ now: new Date('2026-03-31T22:30:00.000Z'), toFake: ['Date'] });
+    store([quote('old', '2026-01-01T00:00:00.000Z')]);
+    const created = await createQuote();
+    expect(created).toEqual({
+      id: expect.stringMatching(/^[0-9a-f-]{36}$/),
+      title: 'Untitled Quote',
+      code: 'VQ-20260331',
+      currency: 'AED',
+      createdAt: '2026-03-31T22:30:00.000Z',
+      updatedAt: '2026-03-31T22:30:00.000Z',
+      sections: [],
+    });
+    expect(stored().map((q) => q.id)).toEqual([created.id, 'old']);
+  });
+
+  it('lists summaries latest first', async () => {
+    store([
+      quote('a', '2026-01-01T00:00:00.000Z'),
+      quote('b', '2026-03-01T00:00:00.000Z'),
+      quote('c', '2026-02-01T00:00:00.000Z'),
+    ]);
+    const summaries = await listQuotes();
+    expect(summaries.map((s) => s.id)).toEqual(['b', 'c', 'a']);
+    expect(summaries[0]).toEqual({
+      id: 'b',
+      title: 'Quote b',
+      code: 'C-b',
+      currency: 'AED',
+      grandTotal: 6,
+      updatedAt: '2026-03-01T00:00:00.000Z',
+    });
+  });
+
+  it('reads a missing, empty or broken quote list as empty and keeps the broken text', async () => {
+    await expect(listAllQuotes()).resolves.toEqual([]);
+    localStorage.setItem('rudi-quote:quotes', '');
+    await expect(listQuotes()).resolves.toEqual([]);
+    localStorage.setItem('rudi-quote:quotes', '{broken');
+    await expect(listAllQuotes()).resolves.toEqual([]);
+    expect(localStorage.getItem('rudi-quote:quotes')).toBe('{broken');
+  });
+
+  it('opens a stored quote and reports an unknown id', async () => {
+    store([quote('a', 'x')]);
+    await expect(getQuote('a')).resolves.toMatchObject({ id: 'a' });
+    await expect(getQuote('zz')).rejects.toThrow('Quote not found');
+  });
+
+  it('saves in place, or at the front for a new id', async () => {
+    store([quote('a', '1'), quote('b', '2')]);
+    await saveQuote({ ...quote('b', '2'), title: 'Changed' });
+    await saveQuote(quote('n', '3'));
+    expect(stored().map((q) => [q.id, q.title])).toEqual([
+      ['n', 'Quote n'],
+      ['a', 'Quote a'],
+      ['b', 'Changed'],
+    ]);
+  });
+
+  it('deletes with one tombstone per id, also for an id it never had', async () => {
+    vi.useFakeTimers({ now: new Date('2026-01-01T00:00:00.000Z'), toFake: ['Date'] });
+    store([quote('a', '1'), quote('b', '2')]);
+    await deleteQuote('a');
+    vi.setSystemTime(new Date('2026-01-02T00:00:00.000Z'));
+    await deleteQuote('ghost');
+    vi.setSystemTime(new Date('2026-01-03T00:00:00.000Z'));
+    await deleteQuote('a');
+    expect(stored().map((q) => q.id)).toEqual(['b']);
+    await expect(listDeletedQuotes()).resolves.toEqual([
+      { id: 'ghost', deletedAt: '2026-01-02T00:00:00.000Z' },
+      { id: 'a', deletedAt: '2026-01-03T00:00:00.000Z' },
+    ]);
+  });
+
+  it('fails on a broken tombstone list without deleting anything', async () => {
+    store([quote('a', '1')]);
+    localStorage.setItem('rudi-quote:deleted-quotes', 'nope');
+    await expect(listDeletedQuotes()).rejects.toThrow(SyntaxError);
+    await expect(deleteQuote('a')).rejects.toThrow();
+    expect(stored().map((q) => q.id)).toEqual(['a']);
+  });
+
+  it('takes a remote quote when it is newer or equal, by character order', async () => {
+    store([quote('a', '2026-01-01T10:00:00.000Z', 'local a'), quote('b', '2026-01-01T10:00:00.000Z', 'local b')]);
+    await applyRemoteQuote(quote('a', '2026-01-01T10:00:00.000Z', 'remote a'));
+    await applyRemoteQuote(quote('b', '2026-01-01T10:00:00+00:00', 'remote b'));
+    await applyRemoteQuote(quote('c', '2020-01-01T00:00:00Z', 'remote c'));
+    expect(stored().map((q) => q.title)).toEqual(['remote c', 'remote a', 'local b']);
+  });
+
+  it('deletes a remote deletion only when the stored quote is not later', async () => {
+    store([quote('a', '2026-01-05T00:00:00.000Z'), quote('b', '2026-01-01T00:00:00.000Z')]);
+    await applyRemoteDelete('a', '2026-01-04T00:00:00.000Z');
+    await applyRemoteDelete('b', '2026-01-01T00:00:00.000Z');
+    await applyRemoteDelete('missing', '2030-01-01T00:00:00.000Z');
+    expect(stored().map((q) => q.id)).toEqual(['a']);
+    await expect(listDeletedQuotes()).resolves.toEqual([]);
+  });
+});
