@@ -4,6 +4,7 @@ Routes (any method; a query string is ignored unless named):
   /echo...                         200 with JSON: method, target, version, headers, body, client_cert
   /reply/<code>/<base64url>[/...]  that status with those bytes as the body
   /redirect/<n>/<code>/<rest...>   <code> to /redirect/<n-1>/<code>/<rest>, and at n = 1 to /<rest>
+  /redirect-to/<base64url URL>     302 to that URL
   /slowbody[/...]                  200 with a declared body that never comes
 
 Prints the port on the first line of standard output once it listens. Runs until killed.
@@ -19,6 +20,10 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
 
 
+def _unpadded_b64(text):
+    return base64.urlsafe_b64decode(text + "=" * (-len(text) % 4))
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -31,13 +36,14 @@ class Handler(BaseHTTPRequestHandler):
         parts = urlsplit(self.path).path.split("/")[1:]
         route = parts[0] if parts else ""
         if route == "reply":
-            padded = parts[2] + "=" * (-len(parts[2]) % 4)
-            self._send(int(parts[1]), base64.urlsafe_b64decode(padded))
+            self._send(int(parts[1]), _unpadded_b64(parts[2]))
         elif route == "redirect":
             remaining, code = int(parts[1]), int(parts[2])
             rest = "/".join(parts[3:])
             target = f"/redirect/{remaining - 1}/{code}/{rest}" if remaining > 1 else "/" + rest
             self._send(code, b"", [("Location", target)])
+        elif route == "redirect-to":
+            self._send(302, b"", [("Location", _unpadded_b64(parts[1]).decode())])
         elif route == "slowbody":
             self.send_response(200)
             self.send_header("Content-Length", "100")
@@ -82,6 +88,9 @@ class Handler(BaseHTTPRequestHandler):
 class Server(ThreadingHTTPServer):
     daemon_threads = True
     tls = None
+
+    def handle_error(self, request, client_address):
+        pass  # refused handshakes and dropped clients are what some tests are about
 
     def get_request(self):
         sock, address = super().get_request()
