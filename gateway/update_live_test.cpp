@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "gateway/sha256.h"
+#include "gateway/test_support.h"
+#include "gateway/update_check.h"
+#include "gateway/update_install.h"
+
+namespace rudi::gateway {
+namespace {
+
+using testing::PeerProcess;
+using testing::PeerTls;
+namespace fs = std::filesystem;
+
+UpdateManifest manifest_of(std::string version) {
+    return {"RUDI Quote", "windows", std::move(version), "abc1234", "RUDI-Quote-setup.sh",
+            "https://h/setup", "00", 7, std::nullopt, false};
+}
+
+std::string manifest_text(const UpdateManifest& m) {
+    std::string out;
+    write_update_manifest(m, out);
+    return out;
+}
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The update check and the installer download against an HTTPS peer with the test CA. The
+// download folder lives in a private temporary folder.
+class LiveUpdate : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        peer_ = new PeerProcess(testing::test_peer_command(PeerTls::client_optional));
+    }
+    static void TearDownTestSuite() { delete peer_; }
+    void SetUp() override {
+        tmp_ = std::make_unique<testing::TempFolder>();
+        const char* old = std::getenv("TMPDIR");
+        if (old != nullptr) saved_tmpdir_ = old;
+        setenv("TMPDIR", tmp_->path().c_str(), 1);
+        options_.ca_file = testing::test_pki().ca_cert;
+        options_.identity_file = testing::test_pki().client_p12_legacy;
+    }
+    void TearDown() override {
+        if (saved_tmpdir_) setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
+        else unsetenv("TMPDIR");
+        tmp_.reset();
+    }
+
+    static std::string base() { return fmt::format("https://127.0.0.1:{}", peer_->port()); }
+    static std::string reply(int status, std::string_view body) {
+        return fmt::format("{}/reply/{}/{}", base(), status, testing::base64url(body));
+    }
+    // An installer script that leaves a marker file when it runs.
+    std::string installer(const std::string& marker_name) const {
+        return fmt::format("#!/bin/sh\necho started > '{}'\n", (tmp_->path() / marker_name).string());
+    }
+    UpdateManifest download(std::string url, std::string sha256, std::string filename) const {
+        UpdateManifest m = manifest_of("0.1.15");
+        m.downloadUrl = std::move(url);
+        m.sha256 = std::move(sha256);
+        m.filename = std::move(filename);
+        return m;
+    }
+    bool marker_appears(const std::string& marker_name) const {
+        for (int i = 0; i < 200; ++i) {
+            if (fs::exists(tmp_->path() / marker_name)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    static inline PeerProcess* peer_ = nullptr;
+    std::unique_ptr<testing::TempFolder> tmp_;
+    std::optional<std::string> saved_tmpdir_;
+    HttpClientOptions options_;
+};
+
+TEST_F(LiveUpdate, OffersOnlyANewerVersion) {
+    struct Case {
+        const char* version;
+        const char* decision;
+    };
+    const Case cases[] = {{"0.1.15", "update_available"}, {"0.1.14", "no_update"},
+                          {"0.2", "update_available"},    {"0.1", "no_update"},
+                          {"0.1.14.7", "no_update"},      {"v1.2.3", "update_available"}};
+    for (const auto& c : cases) {
+        auto manifest = manifest_of(c.version);
+        auto result = check_update_manifest(reply(200, manifest_text(manifest)), "0.1.14", options_);
+        ASSERT_TRUE(result) << result.error();
+        const auto& d = result->diagnostics;
+        EXPECT_EQ(d.decision, c.decision) << c.version;
+        EXPECT_EQ(d.httpStatus, 200);
+        EXPECT_EQ(d.manifestVersion, c.version);
+        EXPECT_EQ(d.currentVersion, "0.1.14");
+        if (d.decision == "update_available") {
+            EXPECT_EQ(result->manifest, manifest);
+        } else {
+            EXPECT_EQ(result->manifest, std::nullopt);
+        }
+    }
+}
+
+TEST_F(LiveUpdate, NoContentMeansNoUpdateAndKeepsTheBaseUrlAsGiven) {
+    std::string base_url = reply(204, "x") + "//";
+    auto result = check_update_manifest(base_url, "0.1.14", options_);
+    ASSERT_TRUE(result) << result.error();
+    std::string out;
+    write_update_check_result(*result, out);
+    EXPECT_EQ(out, fmt::format(R"({{"manifest":null,"diagnostics":{{"apiBaseUrl":"{}","currentVersion":)"
+                               R"("0.1.14","requestUrl":"{}/updates/windows/latest?current_version=)"
+                               R"(0.1.14","httpStatus":204,"manifestVersion":null,"decision":"no_update"}}}})",
+                               base_url, reply(204, "x")));
+}
+
+TEST_F(LiveUpdate, CheckFailures) {
+    auto lacking_sha = manifest_text(manifest_of("0.1.15"));
+    lacking_sha.replace(lacking_sha.find(R"("sha256":"00",)"), 14, "");
+    const std::pair<std::string, std::string> cases[] = {
+        {reply(404, "missing"), "Update check failed with HTTP 404 Not Found"},
+        {reply(503, ""), "Update check failed with HTTP 503 Service Unavailable"},
+        {reply(299, ""), "error decoding response body"},
+        {reply(418, ""), "Update check failed with HTTP 418 <unknown status code>"},
+        {reply(200, lacking_sha), "error decoding response body"},
+        {reply(200, "<html></html>"), "error decoding response body"},
+        {reply(200, ""), "error decoding response body"},
+    };
+    for (const auto& [url, text] : cases) {
+        auto result = check_update_manifest(url, "0.1.14", options_);
+        ASSERT_FALSE(result) << url;
+        EXPECT_EQ(result.error(), text);
+    }
+    // Transport failures are the client's own text, with nothing around it.
+    auto refused = check_update_manifest(fmt::format("http://127.0.0.1:{}", testing::refused_port()),
+                                         "0.1.14", options_);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().starts_with("Failed to connect to 127.0.0.1 port ")) << refused.error();
+    EXPECT_TRUE(check_update_manifest("not a url", "0.1.14", options_).error().starts_with("URL rejected"));
+}
+
+TEST_F(LiveUpdate, InstallsWhenTheDigestMatchesInAnyLetterCase) {
+    std::string bytes = installer("started");
+    std::string upper = sha256_hex(bytes);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // Reached through one redirect.
+    std::string url = fmt::format("{}/redirect/1/302/reply/200/{}", base(), testing::base64url(bytes));
+    auto installed = apply_update(download(url, upper, "RUDI Quote: setup/1?.sh"), options_);
+    ASSERT_TRUE(installed) << installed.error();
+    fs::path saved = tmp_->path() / "rudi-quote-updates" / "RUDI Quote_ setup_1_.sh";
+    EXPECT_EQ(read_file(saved), bytes);
+    EXPECT_NE(fs::status(saved).permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_TRUE(marker_appears("started"));
+}
+
+TEST_F(LiveUpdate, SecondInstallReplacesTheFileAndSizeIsNotCompared) {
+    for (const char* marker : {"first", "second"}) {
+        std::string bytes = installer(marker);
+        auto m = download(reply(200, bytes), sha256_hex(bytes), "setup.sh");
+        m.size = 999999;
+        ASSERT_TRUE(apply_update(m, options_));
+        EXPECT_EQ(read_file(tmp_->path() / "rudi-quote-updates" / "setup.sh"), bytes);
+        EXPECT_TRUE(marker_appears(marker));
+    }
+}
+
+TEST_F(LiveUpdate, MismatchWritesNothing) {
+    std::string bytes = installer("never");
+    std::string digest = sha256_hex(bytes);
+    for (const std::string& given : {digest + " ", "sha256:" + digest, std::string("00")}) {
+        auto result = apply_update(download(reply(200, bytes), given, "setup.sh"), options_);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error(), "Update hash mismatch: expected " + given + ", got " + digest);
+    }
+    EXPECT_FALSE(fs::exists(tmp_->path() / "rudi-quote-updates"));
+}
+
+TEST_F(LiveUpdate, DownloadFailures) {
+    auto not_found = apply_update(download(reply(404, "no"), "", "setup.sh"), options_);
+    EXPECT_EQ(not_found.error(), "Update download failed with HTTP 404 Not Found");
+    auto refused = apply_update(
+        download(fmt::format("http://127.0.0.1:{}/x", testing::refused_port()), "", "setup.sh"), options_);
+    EXPECT_TRUE(refused.error().starts_with("Failed to connect to 127.0.0.1 port ")) << refused.error();
+    EXPECT_TRUE(apply_update(download("", "", "setup.sh"), options_).error().starts_with("URL rejected"));
+    EXPECT_FALSE(fs::exists(tmp_->path() / "rudi-quote-updates"));
+}
+
+TEST_F(LiveUpdate, NamesThatAreNoFileFailAtTheWrite) {
+    std::string bytes = installer("never");
+    for (const char* name : {"", ".", ".."}) {
+        auto result = apply_update(download(reply(200, bytes), sha256_hex(bytes), name), options_);
+        ASSERT_FALSE(result) << name;
+        EXPECT_EQ(result.error(), "Is a directory (os error 21)") << name;
+    }
+    EXPECT_TRUE(fs::is_empty(tmp_->path() / "rudi-quote-updates"));
+}
+
+TEST_F(LiveUpdate, EmptyDownloadOf204AndFilesThatAreNoProgram) {
+    auto empty = apply_update(download(reply(204, "ignored"), sha256_hex(""), "empty.sh"), options_);
+    EXPECT_EQ(empty.error(), "Exec format error (os error 8)");
+    EXPECT_EQ(read_file(tmp_->path() / "rudi-quote-updates" / "empty.sh"), "");
+    std::string text = "just text, no program";
+    auto not_program = apply_update(download(reply(200, text), sha256_hex(text), "notes.txt"), options_);
+    EXPECT_EQ(not_program.error(), "Exec format error (os error 8)");
+    EXPECT_TRUE(fs::exists(tmp_->path() / "rudi-quote-updates" / "notes.txt"));
+}
+
+TEST_F(LiveUpdate, RefusesADownloadFolderThatOthersCanWrite) {
+    fs::create_directories(tmp_->path() / "rudi-quote-updates");
+    fs::permissions(tmp_->path() / "rudi-quote-updates", fs::perms::all);
+    std::string bytes = installer("never");
+    auto result = apply_update(download(reply(200, bytes), sha256_hex(bytes), "setup.sh"), options_);
+    EXPECT_EQ(result.error(), "Permission denied (os error 13)");
+    EXPECT_FALSE(fs::exists(tmp_->path() / "rudi-quote-updates" / "setup.sh"));
+}
+
+TEST_F(LiveUpdate, DoesNotWriteThroughALink) {
+    fs::create_directories(tmp_->path() / "rudi-quote-updates");
+    fs::create_symlink(tmp_->path() / "elsewhere.sh", tmp_->path() / "rudi-quote-updates" / "setup.sh");
+    std::string bytes = installer("never");
+    auto result = apply_update(download(reply(200, bytes), sha256_hex(bytes), "setup.sh"), options_);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(fs::exists(tmp_->path() / "elsewhere.sh"));
+}
+
+}  // namespace
+}  // namespace rudi::gateway
