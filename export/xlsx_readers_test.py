@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""Opens the sample workbooks with real readers: openpyxl for the sheet, its values, styles,
+frozen panes and page setup; zipinfo and unzip for the archive's entries and their settings.
+Usage: xlsx_readers_test.py SAMPLE_WRITER"""
+
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import warnings
+from pathlib import Path
+
+import openpyxl
+
+SAMPLE_WRITER = sys.argv.pop(1)
+FOLDER = Path(tempfile.mkdtemp(prefix="rudi-xlsx-readers-"))
+ENTRIES = [
+    "[Content_Types].xml",
+    "_rels/.rels",
+    "xl/_rels/workbook.xml.rels",
+    "xl/workbook.xml",
+    "xl/styles.xml",
+    "xl/worksheets/sheet1.xml",
+]
+
+
+def load(name):
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # openpyxl warns about anything it had to repair
+        return openpyxl.load_workbook(FOLDER / name)
+
+
+class Readers(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        subprocess.run([SAMPLE_WRITER, str(FOLDER)], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(FOLDER, ignore_errors=True)
+
+    def test_indicative_sheet(self):
+        book = load("indicative.xlsx")
+        self.assertEqual(book.sheetnames, ["Quote"])
+        sheet = book["Quote"]
+        self.assertEqual(sheet.freeze_panes, "A5")
+        self.assertEqual(sheet["A1"].value, "RUDI Quote")
+        self.assertEqual(sheet["A2"].value, "Villa & Pool")
+        self.assertEqual(sheet["A3"].value, "A-17 | Currency: EUR | Generated: 2026-12-16")
+        self.assertEqual(sheet["A5"].value, "Kitchen")
+        self.assertEqual(sheet["F5"].value, 2469.12)
+        self.assertEqual([c.value for c in sheet[6]],
+                         ["Item", "Supplier", "URL", "Quantity", "Price", "Total"])
+        self.assertEqual([c.value for c in sheet[7]],
+                         ["Tap <chrome>", "Büro's", "https://x.test/a?b=1&c=2", 2, 1234.5, 2469])
+        self.assertEqual(sheet["B8"].value, "")
+        self.assertEqual(sheet["E8"].value, 0.12)
+        self.assertEqual(sheet["E13"].value, "Grand Total")
+        self.assertEqual(sheet["F13"].value, 2469.12)
+        self.assertEqual(sheet.max_row, 13)
+        widths = {k: v.width for k, v in sheet.column_dimensions.items()}
+        self.assertEqual(widths["A"], 38)
+        self.assertEqual(widths["C"], 48)
+        self.assertEqual(widths["D"], 14)
+
+    def test_indicative_styles(self):
+        sheet = load("indicative.xlsx")["Quote"]
+        title = sheet["A1"]
+        self.assertTrue(title.font.b)
+        self.assertEqual(title.font.sz, 18)
+        self.assertEqual(title.font.name, "Arial")
+        self.assertEqual(title.font.color.rgb, "FF111111")
+        self.assertEqual(sheet["A2"].font.color.rgb, "FF555555")
+        section = sheet["A5"]
+        self.assertEqual(section.fill.patternType, "solid")
+        self.assertEqual(section.fill.fgColor.rgb, "FF242424")
+        self.assertEqual(section.font.color.rgb, "FFFFFFFF")
+        self.assertEqual(section.border.left.style, "thin")
+        self.assertEqual(sheet["F5"].number_format, "General")
+        header = sheet["A6"]
+        self.assertEqual(header.fill.fgColor.rgb, "FFEDEDED")
+        self.assertEqual(header.border.bottom.color.rgb, "FFD8D8D8")
+        self.assertEqual(sheet["A7"].border.top.style, "thin")
+        self.assertIsNone(sheet["A7"].fill.patternType)
+        self.assertEqual(sheet["E7"].number_format, "#,##0.00")
+
+    def test_boq_sheet(self):
+        book = load("boq.xlsx")
+        self.assertEqual(book.sheetnames, ["Quote"])
+        sheet = book["Quote"]
+        self.assertEqual(sheet.freeze_panes, "A6")
+        self.assertEqual(sheet["A1"].value, "RUDI")
+        self.assertEqual(sheet["A2"].value, "A-17 - Villa & Pool - BOQ Advice")
+        self.assertEqual(sheet["A3"].value, "Project: A-17 | Generated: 2026-12-16")
+        self.assertEqual([c.value for c in sheet[4]], ["TOTAL QUANTITY", 3, None, "CATEGORIES", 2])
+        self.assertEqual(sheet["B4"].number_format, "#,##0.00")
+        self.assertEqual(sheet["E6"].value, "3 units")
+        self.assertEqual([c.value for c in sheet[7]],
+                         ["Code", "Brand", "Order Code", "Description", "Qty"])
+        self.assertEqual([c.value for c in sheet[8]], ["T-1", "Büro's", "-", "Tap <chrome>", 2])
+        self.assertEqual(sheet["E11"].value, "0 units")
+        self.assertEqual(sheet.max_row, 12)
+        self.assertEqual(sheet.page_setup.orientation, "landscape")
+        self.assertEqual(str(sheet.page_setup.paperSize), "9")
+        self.assertEqual(sheet.page_margins.left, 0.3)
+        self.assertEqual(sheet.column_dimensions["D"].width, 70)
+
+    def test_odd_texts_and_overflow_open_without_repair(self):
+        sheet = load("odd.xlsx")["Quote"]
+        self.assertEqual(sheet["A2"].value, "Bell [1mtitle")
+        self.assertEqual(sheet["A7"].value, "nulhere")
+        self.assertEqual(sheet["F8"].value, "")
+        self.assertEqual(sheet["F8"].number_format, "#,##0.00")
+        self.assertEqual(sheet["F5"].value, "")
+        self.assertEqual(sheet["F13"].value, "")
+        self.assertEqual(load("odd-boq.xlsx")["Quote"]["A2"].value,
+                         "A-17 - Bell [1mtitle - BOQ Advice")
+
+    def test_archive_listing(self):
+        for name in ["indicative.xlsx", "boq.xlsx"]:
+            path = str(FOLDER / name)
+            listing = subprocess.run(["zipinfo", path], check=True, capture_output=True,
+                                     text=True).stdout.splitlines()
+            entries = [line for line in listing if line.startswith("-")]
+            self.assertEqual([line.split(None, 8)[8] for line in entries], ENTRIES)
+            for line in entries:
+                fields = line.split(None, 8)
+                self.assertEqual(fields[0], "-rw-r--r--", line)
+                self.assertEqual(fields[2], "unx", line)
+                self.assertEqual(fields[5], "defN", line)
+                self.assertEqual(fields[6:8], ["26-Dec-16", "13:45"], line)
+            verbose = subprocess.run(["zipinfo", "-v", path], check=True, capture_output=True,
+                                     text=True).stdout
+            self.assertIn("file last modified on (DOS date/time):          2026 Dec 16 13:45:30",
+                          verbose)
+            self.assertNotIn("Zip64", verbose)
+            self.assertEqual(verbose.count("extended local header:                          no"), 6)
+            subprocess.run(["unzip", "-tq", path], check=True, capture_output=True)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
