@@ -1,0 +1,561 @@
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { App } from './App';
+import type { WorkspaceProps } from './screens/workspaceProps';
+import type { Quote, UpdateManifest, User } from './services/types';
+import { deferred, installBridge, type CommandHandler } from './test/fakeBridge';
+import { installFetch, json } from './test/fakeFetch';
+import { API_BASE_URL } from './services/constants';
+
+// The workspace screens are drawn elsewhere; here a stand-in shows the controller's values and
+// hands its props to the test, which calls the handlers as the screens would.
+const shown = vi.hoisted(() => ({ workspace: null as WorkspaceProps | null }));
+vi.mock('./screens/Workspace', () => ({
+  Workspace: (props: WorkspaceProps) => {
+    shown.workspace = props;
+    return (
+      <div data-testid="workspace">
+        <span data-testid="status">{props.statusText}</span>
+        <span data-testid="sync">{props.syncState}</span>
+      </div>
+    );
+  },
+}));
+
+function workspace(): WorkspaceProps {
+  if (!shown.workspace) {
+    throw new Error('the workspace is not shown');
+  }
+  return shown.workspace;
+}
+
+const amira: User = { username: 'amira', display_name: 'Amira', role: 'user', must_change_password: false };
+
+const manifest: UpdateManifest = {
+  appName: 'RUDI Quote',
+  platform: 'windows',
+  version: '0.2.0',
+  buildCommit: 'abc1234',
+  filename: 'rudi-quote-0.2.0-setup.exe',
+  downloadUrl: 'https://example.invalid/setup.exe',
+  sha256: 'cd'.repeat(32),
+  size: 1,
+  releaseNotes: null,
+  mandatory: false,
+};
+
+function quote(id: string, fields: Partial<Quote> = {}): Quote {
+  return {
+    id,
+    title: `Quote ${id}`,
+    code: `C-${id}`,
+    currency: 'AED',
+    createdAt: '2026-01-01T00:00:00+00:00',
+    updatedAt: '2026-01-01T00:00:00+00:00',
+    sections: [],
+    ...fields,
+  };
+}
+
+type ApiRoute = (args: Record<string, unknown>) => unknown;
+
+// A desktop window whose back end has no update to offer, an empty store and a backend that
+// signs Amira in; tests replace single commands or backend paths.
+function desktop(commands: Record<string, CommandHandler> = {}, api: Record<string, ApiRoute> = {}) {
+  const routes: Record<string, ApiRoute> = {
+    '/auth/login': () => ({ status: 200, body: { access_token: 'tok', expires_at: null, user: amira } }),
+    '/sync/quotes': () => ({ status: 200, body: { quotes: [] } }),
+    '/auth/logout': () => ({ status: 200, body: {} }),
+    ...api,
+  };
+  return installBridge({
+    check_update_manifest: () => ({ manifest: null, diagnostics: {} }),
+    list_quotes: () => [],
+    list_all_quotes: () => [],
+    list_deleted_quotes: () => [],
+    api_request: (args) => {
+      const route = routes[String(args?.path)];
+      if (!route) {
+        throw 'Could not reach RUDI Quote backend at 127.0.0.1. Check internet connection or VPN/firewall. (refused)';
+      }
+      return route(args ?? {});
+    },
+    ...commands,
+  });
+}
+
+function typeInto(placeholder: string, value: string) {
+  fireEvent.change(screen.getByPlaceholderText(placeholder), { target: { value } });
+}
+
+async function signIn(username = 'amira', password = 'pw') {
+  await screen.findByPlaceholderText('Enter username');
+  typeInto('Enter username', username);
+  typeInto('Enter password', password);
+  fireEvent.click(screen.getByRole('button', { name: 'Login' }));
+}
+
+async function signedIn() {
+  render(<App />);
+  await signIn();
+  await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+}
+
+function commandNames(invoke: ReturnType<typeof installBridge>): string[] {
+  return invoke.mock.calls.map(([name, args]) => (name === 'api_request' ? `api ${String(args?.path)}` : name));
+}
+
+describe('update gate', () => {
+  it('closes at once outside the desktop window and shows the login card', async () => {
+    render(<App />);
+    expect(await screen.findByRole('button', { name: 'Login' })).toBeTruthy();
+    expect(screen.queryByText('Checking for updates')).toBeNull();
+  });
+
+  it('shows the check while it runs, with its pending diagnostics', async () => {
+    const check = deferred<unknown>();
+    desktop({ check_update_manifest: () => check.promise });
+    render(<App />);
+    expect(screen.getByText('Checking for updates')).toBeTruthy();
+    expect(screen.getByText('checking')).toBeTruthy();
+    expect(screen.getByText(`${API_BASE_URL}`)).toBeTruthy();
+    expect(screen.getAllByText('Pending')).toHaveLength(2);
+    expect(screen.getByText('Disabled')).toBeTruthy();
+    await act(async () => check.resolve({ manifest: null, diagnostics: {} }));
+    expect(await screen.findByRole('button', { name: 'Login' })).toBeTruthy();
+  });
+
+  it('offers an update with its facts and lets the user skip it', async () => {
+    desktop({
+      check_update_manifest: () => ({
+        manifest,
+        diagnostics: {
+          apiBaseUrl: API_BASE_URL,
+          currentVersion: '0.1.14',
+          requestUrl: 'x',
+          httpStatus: 200,
+          manifestVersion: '0.2.0',
+          decision: 'update_available',
+        },
+      }),
+    });
+    render(<App />);
+    expect(await screen.findByText('RUDI Quote 0.2.0')).toBeTruthy();
+    expect(screen.getByText('Install rudi-quote-0.2.0-setup.exe')).toBeTruthy();
+    expect(screen.getByText('cd'.repeat(32))).toBeTruthy();
+    expect(screen.getByText('update_available')).toBeTruthy();
+    expect(screen.getByText('200')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Skip' }));
+    expect(await screen.findByRole('button', { name: 'Login' })).toBeTruthy();
+  });
+
+  it('shows no Skip for a mandatory update, and the release notes', async () => {
+    desktop({
+      check_update_manifest: () => ({
+        manifest: { ...manifest, mandatory: true, releaseNotes: 'Faster exports' },
+        diagnostics: {},
+      }),
+    });
+    render(<App />);
+    expect(await screen.findByText('Faster exports')).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Skip' })).toBeNull();
+  });
+
+  it('reports a failed install and lets the user try again', async () => {
+    let attempts = 0;
+    desktop({
+      check_update_manifest: () => ({ manifest, diagnostics: {} }),
+      apply_update: () => {
+        attempts += 1;
+        throw 'Update hash mismatch: expected a, got b';
+      },
+    });
+    render(<App />);
+    fireEvent.click(await screen.findByRole('button', { name: 'Update Now' }));
+    expect(await screen.findByText('Update install failed.')).toBeTruthy();
+    const again = screen.getByRole('button', { name: 'Update Now' }) as HTMLButtonElement;
+    expect(again.disabled).toBe(false);
+    expect((screen.getByRole('button', { name: 'Skip' }) as HTMLButtonElement).disabled).toBe(false);
+    fireEvent.click(again);
+    await waitFor(() => expect(attempts).toBe(2));
+  });
+
+  it('stays at Installing once the installer has been started', async () => {
+    const apply = vi.fn(() => null);
+    desktop({ check_update_manifest: () => ({ manifest, diagnostics: {} }), apply_update: apply });
+    render(<App />);
+    fireEvent.click(await screen.findByRole('button', { name: 'Update Now' }));
+    await waitFor(() => expect(apply).toHaveBeenCalledWith({ manifest }));
+    const installing = await screen.findByRole('button', { name: 'Installing' });
+    expect((installing as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByRole('button', { name: 'Skip' }) as HTMLButtonElement).disabled).toBe(true);
+    await act(async () => undefined);
+    expect(screen.getByRole('button', { name: 'Installing' })).toBeTruthy();
+  });
+
+  it('closes silently when the check fails', async () => {
+    desktop({
+      check_update_manifest: () => {
+        throw 'Update check failed with HTTP 500 Internal Server Error';
+      },
+    });
+    render(<App />);
+    expect(await screen.findByRole('button', { name: 'Login' })).toBeTruthy();
+    expect(screen.queryByText(/Update check failed/)).toBeNull();
+  });
+});
+
+describe('sign-in', () => {
+  it('enters the workspace, refreshes the list and synchronises once', async () => {
+    const sync = deferred<unknown>();
+    const invoke = desktop({}, { '/sync/quotes': () => sync.promise });
+    render(<App />);
+    await signIn('  amira  ', 'secret');
+    expect(await screen.findByTestId('workspace')).toBeTruthy();
+    expect(screen.getByTestId('status').textContent).toBe('Signed in as Amira');
+    expect(screen.getByTestId('sync').textContent).toBe('syncing');
+    const login = invoke.mock.calls.find(([, args]) => args?.path === '/auth/login')?.[1];
+    expect(login?.body).toMatchObject({ username: '  amira  ', password: 'secret' });
+    await act(async () => sync.resolve({ status: 200, body: { quotes: [] } }));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    expect(screen.getByTestId('sync').textContent).toBe('synced');
+    expect(localStorage.getItem('rudi-quote:last-username')).toBe('amira');
+    expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(1);
+  });
+
+  it('shows the backend detail of a failed sign-in and enables the button again', async () => {
+    desktop({}, { '/auth/login': () => ({ status: 401, body: { detail: 'Invalid username or password' } }) });
+    render(<App />);
+    await signIn();
+    expect(await screen.findByText('Invalid username or password')).toBeTruthy();
+    expect((screen.getByRole('button', { name: 'Login' }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it('shows the unreachable text when the backend cannot be reached', async () => {
+    desktop({}, { '/auth/login': undefined as unknown as ApiRoute });
+    render(<App />);
+    await signIn();
+    expect(
+      await screen.findByText(
+        'Could not reach RUDI Quote backend at 127.0.0.1. Check internet connection or VPN/firewall.',
+      ),
+    ).toBeTruthy();
+  });
+
+  it('disables the submit button while the request runs', async () => {
+    const login = deferred<unknown>();
+    desktop({}, { '/auth/login': () => login.promise });
+    render(<App />);
+    await signIn();
+    await waitFor(() => expect((screen.getByRole('button', { name: 'Login' }) as HTMLButtonElement).disabled).toBe(true));
+    await act(async () => login.resolve({ status: 500, body: null }));
+    expect(await screen.findByText('Request failed')).toBeTruthy();
+  });
+});
+
+describe('forced password change', () => {
+  const temporary = { ...amira, must_change_password: true };
+
+  it('holds back the workspace until a permanent password is set', async () => {
+    const invoke = desktop(
+      {},
+      {
+        '/auth/login': () => ({ status: 200, body: { access_token: 'tok', expires_at: 'e', user: temporary } }),
+        '/auth/change-password': () => ({ status: 200, body: { ...amira, display_name: 'Amira K' } }),
+      },
+    );
+    render(<App />);
+    await signIn();
+    expect(await screen.findByText('Amira, set a permanent password before opening RUDI Quote.')).toBeTruthy();
+    expect(commandNames(invoke)).not.toContain('list_quotes');
+    expect(commandNames(invoke)).not.toContain('api /sync/quotes');
+
+    typeInto('Temporary password', 'temp');
+    typeInto('At least 8 characters', 'permanent-1');
+    typeInto('Repeat new password', 'permanent-2');
+    fireEvent.click(screen.getByRole('button', { name: 'Change Password' }));
+    expect(await screen.findByText('New password and confirmation do not match.')).toBeTruthy();
+    expect(commandNames(invoke)).not.toContain('api /auth/change-password');
+
+    typeInto('Repeat new password', 'permanent-1');
+    expect(screen.queryByText('New password and confirmation do not match.')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Change Password' }));
+    expect(await screen.findByTestId('workspace')).toBeTruthy();
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    const change = invoke.mock.calls.find(([, args]) => args?.path === '/auth/change-password')?.[1];
+    expect(change).toMatchObject({ token: 'tok', body: { current_password: 'temp', new_password: 'permanent-1' } });
+    expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(1);
+    expect(workspace().authSession).toEqual({ access_token: 'tok', expires_at: 'e', user: { ...amira, display_name: 'Amira K' } });
+  });
+
+  it('names a user without display name "User" and shows a failed change', async () => {
+    desktop(
+      {},
+      {
+        '/auth/login': () => ({
+          status: 200,
+          body: { access_token: 'tok', expires_at: null, user: { username: 'x', must_change_password: true } },
+        }),
+        '/auth/change-password': () => ({ status: 400, body: { detail: 'Password too short' } }),
+      },
+    );
+    render(<App />);
+    await signIn();
+    expect(await screen.findByText('User, set a permanent password before opening RUDI Quote.')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Change Password' }));
+    expect(await screen.findByText('Password too short')).toBeTruthy();
+  });
+});
+
+describe('synchronisation', () => {
+  it.each([
+    [{ status: 401, body: { detail: 'Token expired' } }, 'Sync error', 'error'],
+    [{ status: 200, body: { nothing: true } }, 'Sync error', 'error'],
+    [undefined, 'Offline mode', 'offline'],
+  ])('a failed exchange (%j) shows %j', async (answer, status, state) => {
+    desktop({}, { '/sync/quotes': answer === undefined ? (undefined as unknown as ApiRoute) : () => answer });
+    render(<App />);
+    await signIn();
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe(status));
+    expect(screen.getByTestId('sync').textContent).toBe(state);
+    expect(workspace().authSession.access_token).toBe('tok');
+  });
+
+  it('lets the last exchange to end set the status', async () => {
+    const answers = [deferred<unknown>(), deferred<unknown>()];
+    let exchange = 0;
+    desktop({}, { '/sync/quotes': () => (exchange < 1 ? (exchange++, { status: 200, body: { quotes: [] } }) : answers[exchange++ - 1].promise) });
+    render(<App />);
+    await signIn();
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    act(() => workspace().runSync());
+    act(() => workspace().runSync());
+    await waitFor(() => expect(exchange).toBe(3));
+    await act(async () => answers[1].resolve({ status: 200, body: { quotes: [] } }));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    await act(async () => answers[0].resolve({ status: 401, body: { detail: 'expired' } }));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Sync error'));
+  });
+
+  it('runs in browser-only mode against the backend with the fallback store', async () => {
+    localStorage.setItem('rudi-quote:quotes', JSON.stringify([quote('local')]));
+    const sent = installFetch(API_BASE_URL, {
+      'POST /auth/login': () => json({ access_token: 'tok', expires_at: null, user: amira }),
+      'POST /sync/quotes': () => json({ quotes: [{ id: 'remote', data: quote('remote', { updatedAt: '2027-01-01T00:00:00.000Z' }) }] }),
+    });
+    render(<App />);
+    await signIn();
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    expect(workspace().quoteSummaries.map((summary) => summary.id)).toEqual(['remote', 'local']);
+    expect(JSON.parse(sent[1].body!).quotes.map((q: Quote) => q.id)).toEqual(['local']);
+  });
+});
+
+describe('sign-out', () => {
+  it('shows the login card prefilled, drops the quotes and keeps the search text', async () => {
+    desktop(
+      { list_quotes: () => [{ id: 'a', title: 'A', code: 'X', currency: 'AED', grandTotal: 0, updatedAt: 'u' }], get_quote: () => quote('a') },
+      { '/auth/logout': undefined as unknown as ApiRoute },
+    );
+    await signedIn();
+    act(() => workspace().setSearchQuery('  Fit '));
+    act(() => workspace().setActiveTab('settings'));
+    act(() => workspace().handleOpenQuote('a'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('a'));
+    act(() => workspace().handleLogout());
+    const username = (await screen.findByPlaceholderText('Enter username')) as HTMLInputElement;
+    expect(username.value).toBe('amira');
+    await signIn();
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    expect(workspace().searchQuery).toBe('  Fit ');
+    expect(workspace().activeTab).toBe('quotes');
+    expect(workspace().activeQuote).toBeNull();
+  });
+});
+
+describe('workspace handlers', () => {
+  it('create, open, save and delete set their status and start a sync', async () => {
+    const created = quote('new');
+    const saved: Quote[] = [];
+    const invoke = desktop({
+      create_quote: () => created,
+      get_quote: (args) => quote(String(args?.id)),
+      save_quote: (args) => {
+        saved.push(args?.quote as Quote);
+        return args?.quote;
+      },
+      delete_quote: () => null,
+    });
+    await signedIn();
+
+    act(() => workspace().handleNewQuote());
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('new'));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(2);
+
+    act(() => workspace().handleOpenQuote('b'));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Quote opened'));
+    expect(workspace().activeQuote?.id).toBe('b');
+
+    act(() => workspace().updateQuoteFields({ title: 'Edited' }));
+    act(() => workspace().handleSaveQuote());
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    expect(saved[0]).toMatchObject({ id: 'b', title: 'Edited' });
+    expect(saved[0].updatedAt).toMatch(/Z$/);
+    expect(workspace().activeQuote).toEqual(saved[0]);
+
+    act(() => workspace().handleDeleteQuote('other'));
+    await waitFor(() => expect(commandNames(invoke).filter((name) => name === 'delete_quote')).toHaveLength(1));
+    expect(workspace().activeQuote?.id).toBe('b');
+    act(() => workspace().handleDeleteQuote('b'));
+    await waitFor(() => expect(workspace().activeQuote).toBeNull());
+    expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(5);
+  });
+
+  it('shows each status text at the end of its action', async () => {
+    const open = deferred<Quote>();
+    desktop({ get_quote: () => open.promise, save_quote: (args) => args?.quote });
+    await signedIn();
+    act(() => workspace().handleOpenQuote('q'));
+    expect(workspace().isQuoteBusy).toBe(true);
+    expect(screen.getByTestId('status').textContent).toBe('Synced');
+    await act(async () => open.resolve(quote('q')));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Quote opened'));
+    expect(workspace().isQuoteBusy).toBe(false);
+  });
+
+  it('exports through the dialog choice and closes the dialog first', async () => {
+    const invoke = desktop({
+      get_quote: () => quote('q'),
+      export_quote_xlsx: () => '/home/amira/C-q.xlsx',
+      export_quote_pdf: () => {
+        throw 'Export cancelled';
+      },
+    });
+    await signedIn();
+    act(() => workspace().handleOpenQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    act(() => workspace().setExportKind('xlsx'));
+    expect(workspace().exportKind).toBe('xlsx');
+    act(() => workspace().handleExport('boq'));
+    expect(workspace().exportKind).toBeNull();
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('XLSX exported: /home/amira/C-q.xlsx'));
+    expect(invoke.mock.calls.find(([name]) => name === 'export_quote_xlsx')?.[1]).toEqual({ id: 'q', documentType: 'boq' });
+
+    act(() => workspace().setExportKind('pdf'));
+    act(() => workspace().handleExport('indicative'));
+    await waitFor(() => expect(commandNames(invoke)).toContain('export_quote_pdf'));
+    await act(async () => undefined);
+    expect(screen.getByTestId('status').textContent).toBe('XLSX exported: /home/amira/C-q.xlsx');
+    expect(workspace().exportKind).toBeNull();
+  });
+
+  it('leaves the status as it was when a quote command fails', async () => {
+    desktop({
+      create_quote: () => {
+        throw 'database is locked';
+      },
+      get_quote: () => {
+        throw 'Query returned no rows';
+      },
+    });
+    await signedIn();
+    act(() => workspace().handleNewQuote());
+    await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
+    act(() => workspace().handleOpenQuote('gone'));
+    await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
+    expect(screen.getByTestId('status').textContent).toBe('Synced');
+  });
+
+  it('edits the working copy by new objects and shares the untouched parts', async () => {
+    const open = quote('q', {
+      sections: [
+        { id: 's1', title: 'One', items: [{ id: 'i1', code: '', item: 'a', supplier: '', url: '', quantity: 1, price: 2 }] },
+        { id: 's2', title: 'Two', items: [] },
+      ],
+    });
+    desktop({ get_quote: () => open });
+    await signedIn();
+    act(() => workspace().handleOpenQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote).toBe(open));
+
+    act(() => workspace().updateLineItem('s1', 'i1', { quantity: 3 }));
+    let edited = workspace().activeQuote!;
+    expect(edited).not.toBe(open);
+    expect(edited.sections[0].items[0]).toMatchObject({ quantity: 3, price: 2 });
+    expect(edited.sections[1]).toBe(open.sections[1]);
+    expect(open.sections[0].items[0].quantity).toBe(1);
+
+    act(() => workspace().addSection());
+    act(() => workspace().addLineItem('s2'));
+    act(() => workspace().updateSection('s2', { title: 'Renamed' }));
+    edited = workspace().activeQuote!;
+    expect(edited.sections.map((section) => section.title)).toEqual(['One', 'Renamed', 'New Section']);
+    expect(edited.sections[1].items[0]).toMatchObject({ quantity: 1, price: 0, item: '' });
+    expect(workspace().sectionCount).toBe(3);
+    expect(workspace().lineItemCount).toBe(2);
+
+    act(() => workspace().removeLineItem('s1', 'i1'));
+    act(() => workspace().removeSection('s2'));
+    edited = workspace().activeQuote!;
+    expect(edited.sections.map((section) => section.id)).toEqual(['s1', edited.sections[1].id]);
+    expect(edited.sections[0].items).toEqual([]);
+    expect(screen.getByTestId('status').textContent).toBe('Quote opened');
+  });
+
+  it('filters the list by code and title, trimmed and without case', async () => {
+    const summary = (id: string, code: string, title: string) => ({ id, code, title, currency: 'AED', grandTotal: 0, updatedAt: 'u' });
+    desktop({
+      list_quotes: () => [summary('a', 'VQ-1', 'Villa Fit-out'), summary('b', 'OFF-7', 'Office'), summary('c', '', '')],
+    });
+    await signedIn();
+    act(() => workspace().setSearchQuery('  FIT '));
+    expect(workspace().visibleQuotes.map((q) => q.id)).toEqual(['a']);
+    act(() => workspace().setSearchQuery('1 vil'));
+    expect(workspace().visibleQuotes.map((q) => q.id)).toEqual(['a']);
+    act(() => workspace().setSearchQuery('   '));
+    expect(workspace().visibleQuotes.map((q) => q.id)).toEqual(['a', 'b', 'c']);
+    act(() => workspace().setSearchQuery('zzz'));
+    expect(workspace().visibleQuotes).toEqual([]);
+  });
+
+  it('changes the password from the settings and passes failures back', async () => {
+    desktop(
+      {},
+      {
+        '/auth/change-password': (args) =>
+          (args.body as { new_password: string }).new_password === 'bad'
+            ? { status: 400, body: { detail: 'Too weak' } }
+            : { status: 200, body: { ...amira, display_name: 'Amira N' } },
+      },
+    );
+    await signedIn();
+    await expect(workspace().handlePasswordChange('pw', 'bad')).rejects.toMatchObject({ message: 'Too weak' });
+    expect(screen.getByTestId('status').textContent).toBe('Synced');
+    await act(() => workspace().handlePasswordChange('pw', 'good-pass'));
+    expect(screen.getByTestId('status').textContent).toBe('Password changed');
+    expect(workspace().authSession.user.display_name).toBe('Amira N');
+    expect(workspace().authSession.access_token).toBe('tok');
+  });
+
+  it.each([
+    ['  example.com/item ', 'https://example.com/item'],
+    ['HTTP://EXAMPLE.COM', 'HTTP://EXAMPLE.COM'],
+    ['https://shop.example/x', 'https://shop.example/x'],
+    ['ftp://files.example', 'https://ftp://files.example'],
+  ])('opens the product link %j as %j', async (url, opened) => {
+    desktop();
+    await signedIn();
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    workspace().openExternalUrl(url);
+    expect(open).toHaveBeenCalledWith(opened, '_blank', 'noopener,noreferrer');
+  });
+
+  it('opens nothing for a link of spaces', async () => {
+    desktop();
+    await signedIn();
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    workspace().openExternalUrl('   ');
+    expect(open).not.toHaveBeenCalled();
+  });
+});
