@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include <fmt/format.h>
 
 #include "core/json/describe.h"
@@ -19,25 +21,20 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The index of the first byte from `from` on that ends the plain run of a string: `"`, `\`,
-// a control character or a non-ASCII byte. Eight bytes are tested at a time.
+// a control character or a non-ASCII byte. Sixteen bytes are tested at a time.
 std::size_t plain_run_end(std::string_view text, std::size_t from) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
     std::size_t i = from;
-    while (i + 8 <= text.size()) {
-        std::uint64_t w;
-        std::memcpy(&w, text.data() + i, 8);
-        const std::uint64_t quote = w ^ (ones * '"');
-        const std::uint64_t backslash = w ^ (ones * '\\');
-        // A byte is flagged when it is zero after the xor, below 0x20, or has its high bit set.
-        const std::uint64_t special = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) |
-                                      (w - ones * 0x20) | w;
-        const std::uint64_t flags = special & highs;
-        if (flags != 0) {
-            // The borrow of the subtractions only runs upwards, so the lowest flag is exact.
-            return i + static_cast<std::size_t>(__builtin_ctzll(flags) / 8);
-        }
-        i += 8;
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (i + 16 <= text.size()) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        // Signed, a byte below the blank is a control character or (negative) a non-ASCII byte.
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                             _mm_cmplt_epi8(bytes, space));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
     }
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
