@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/records/quote_json.h"
+#include "core/store/test_text_shape.h"
 #include "core/store/timestamp.h"
 
 namespace rudi::store {
@@ -160,16 +160,12 @@ TEST_F(StoreTest, CreateQuoteStoresAnUntitledQuoteStampedNow) {
     const std::string code_after = quote_code(std::chrono::system_clock::now());
     ASSERT_TRUE(created.has_value()) << created.error();
 
-    EXPECT_TRUE(std::regex_match(
-        created->id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    EXPECT_TRUE(test::is_uuid_v4(created->id)) << created->id;
     EXPECT_EQ(created->title, "Untitled Quote");
     EXPECT_TRUE(created->code == code_before || created->code == code_after) << created->code;
     EXPECT_EQ(created->currency, "AED");
     EXPECT_EQ(created->createdAt, created->updatedAt);
-    EXPECT_TRUE(std::regex_match(
-        created->createdAt,
-        std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00)")))
-        << created->createdAt;
+    EXPECT_TRUE(test::is_store_timestamp(created->createdAt)) << created->createdAt;
     EXPECT_TRUE(created->sections.empty());
     EXPECT_EQ(load_quote(app_, created->id).value(), *created);
 }
@@ -274,8 +270,9 @@ TEST_F(StoreTest, DeleteRecordsATombstoneEvenForAnUnknownIdAndMovesItOnASecondDe
 
     const auto first = list_deleted_quotes(app_).value();
     ASSERT_EQ(first.size(), 2u);
-    const std::regex stamp(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d{3}|\.\d{6}|\.\d{9})?\+00:00)");
-    for (const auto& tombstone : first) EXPECT_TRUE(std::regex_match(tombstone.deletedAt, stamp));
+    for (const auto& tombstone : first) {
+        EXPECT_TRUE(test::is_store_timestamp(tombstone.deletedAt)) << tombstone.deletedAt;
+    }
 
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_TRUE(delete_quote(app_, "q1").has_value());

@@ -1,21 +1,21 @@
 #include "core/store/uuid.h"
 
-#include <regex>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "core/store/test_text_shape.h"
+
 namespace rudi::store {
 namespace {
 
 TEST(NewUuidV4, IsLowerCaseHyphenatedWithVersionAndVariantBits) {
-    const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {
         const auto id = new_uuid_v4();
         ASSERT_TRUE(id.has_value()) << id.error();
-        EXPECT_TRUE(std::regex_match(*id, form)) << *id;
+        EXPECT_TRUE(test::is_uuid_v4(*id)) << *id;
         seen.insert(*id);
     }
     EXPECT_EQ(seen.size(), 100u);
