@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include "export/utf8_text.h"
 
@@ -13,6 +12,48 @@ namespace {
 bool allowed_in_xml(char32_t c) {
     if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
     return c != 0xFFFE && c != 0xFFFF;
+}
+
+void append_int(std::string& out, int value) {
+    std::array<char, 16> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
+void append_number_text(std::string& out, double value, int decimals) {
+    // Room for the 309 integer digits of the largest double, the sign, the point and decimals.
+    std::array<char, 400> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    if (result.ec == std::errc{}) out.append(buffer.data(), result.ptr);
+}
+
+// Appends the text cleaned of XML-invalid characters, then escaped: one pass doing both.
+void append_cell_text(std::string& out, std::string_view text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.front());
+        if (byte >= 0x80) {
+            char32_t code_point = 0;
+            const std::size_t length = utf8_sequence_length(text, code_point);
+            if (length == 0) {
+                text.remove_prefix(1);
+                continue;
+            }
+            if (allowed_in_xml(code_point)) out.append(text.substr(0, length));
+            text.remove_prefix(length);
+            continue;
+        }
+        switch (byte) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default:
+                if (allowed_in_xml(byte)) out.push_back(static_cast<char>(byte));
+        }
+        text.remove_prefix(1);
+    }
 }
 
 }  // namespace
@@ -58,54 +99,81 @@ std::string without_xml_invalid(std::string_view text) {
 }
 
 std::string number_text(double value, int decimals) {
-    // Room for the 309 integer digits of the largest double, the sign, the point and decimals.
-    std::array<char, 400> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
-    if (result.ec != std::errc{}) return {};
-    return std::string(buffer.data(), result.ptr);
+    std::string out;
+    append_number_text(out, value, decimals);
+    return out;
 }
 
-std::string inline_string_cell(int row, int column, std::string_view text, int style) {
-    std::string out = "<c r=\"";
-    out += column_name(column);
-    out += std::to_string(row);
+void append_inline_string_cell(std::string& out, int row, int column, std::string_view text,
+                               int style) {
+    out += "<c r=\"";
+    if (column >= 1 && column <= 26) {
+        out.push_back(static_cast<char>('A' + column - 1));
+    } else {
+        out += column_name(column);
+    }
+    append_int(out, row);
     out += "\" t=\"inlineStr\" s=\"";
-    out += std::to_string(style);
+    append_int(out, style);
     out += "\"><is><t>";
-    out += xml_escape(without_xml_invalid(text));
+    append_cell_text(out, text);
     out += "</t></is></c>";
+}
+
+void append_number_cell(std::string& out, int row, int column, double value, int style) {
+    if (!std::isfinite(value)) {
+        append_inline_string_cell(out, row, column, "", style);
+        return;
+    }
+    out += "<c r=\"";
+    out.push_back(static_cast<char>(64 + column));
+    append_int(out, row);
+    out += "\" s=\"";
+    append_int(out, style);
+    out += "\"><v>";
+    append_number_text(out, value, 2);
+    out += "</v></c>";
+}
+
+void append_header_cells(std::string& out, std::span<const std::string_view> headers,
+                         int column_before, int row) {
+    int column = column_before;
+    for (const std::string_view header : headers) {
+        append_inline_string_cell(out, row, ++column, header, 4);
+    }
+}
+
+void append_row_start(std::string& out, int row) {
+    out += "<row r=\"";
+    append_int(out, row);
+    out += "\">";
+}
+
+void append_row_end(std::string& out) { out += "</row>"; }
+
+std::string inline_string_cell(int row, int column, std::string_view text, int style) {
+    std::string out;
+    append_inline_string_cell(out, row, column, text, style);
     return out;
 }
 
 std::string number_cell(int row, int column, double value, int style) {
-    if (!std::isfinite(value)) return inline_string_cell(row, column, "", style);
-    std::string out = "<c r=\"";
-    out.push_back(static_cast<char>(64 + column));
-    out += std::to_string(row);
-    out += "\" s=\"";
-    out += std::to_string(style);
-    out += "\"><v>";
-    out += number_text(value, 2);
-    out += "</v></c>";
+    std::string out;
+    append_number_cell(out, row, column, value, style);
     return out;
 }
 
 std::string header_cells(std::span<const std::string_view> headers, int column_before, int row) {
     std::string out;
-    int column = column_before;
-    for (const std::string_view header : headers) {
-        out += inline_string_cell(row, ++column, header, 4);
-    }
+    append_header_cells(out, headers, column_before, row);
     return out;
 }
 
 std::string sheet_row_xml(int row, std::span<const std::string> cells) {
-    std::string out = "<row r=\"";
-    out += std::to_string(row);
-    out += "\">";
+    std::string out;
+    append_row_start(out, row);
     for (const std::string& cell : cells) out += cell;
-    out += "</row>";
+    append_row_end(out);
     return out;
 }
 

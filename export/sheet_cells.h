@@ -32,4 +32,14 @@ std::string header_cells(std::span<const std::string_view> headers, int column_b
 
 std::string sheet_row_xml(int row, std::span<const std::string> cells);
 
+// The same forms appended to a growing text, for the sheet builders: a large quote makes tens
+// of thousands of cells, and this keeps them free of temporary strings.
+void append_inline_string_cell(std::string& out, int row, int column, std::string_view text,
+                               int style);
+void append_number_cell(std::string& out, int row, int column, double value, int style);
+void append_header_cells(std::string& out, std::span<const std::string_view> headers,
+                         int column_before, int row);
+void append_row_start(std::string& out, int row);
+void append_row_end(std::string& out);
+
 }  // namespace rudi::xlsx

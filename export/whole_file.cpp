@@ -85,9 +85,10 @@ Status write_file_replacing(const std::filesystem::path& target, std::string_vie
     // A name of our own beside the target: hidden, and unique among concurrent writers of the
     // same target by the process id and a retry counter.
     const std::filesystem::path folder = target.parent_path();
-    const std::string base = "." + target.filename().string() + "." + std::to_string(::getpid());
+    const std::string name = target.filename().string();
     for (int attempt = 0;; ++attempt) {
-        std::filesystem::path temporary = folder / (base + "." + std::to_string(attempt) + ".tmp");
+        std::filesystem::path temporary =
+            folder / fmt::format(".{}.{}.{}.tmp", name, ::getpid(), attempt);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST && attempt < 100) continue;

@@ -1,6 +1,7 @@
 #include "export/xlsx_sheet.h"
 
 #include <array>
+#include <span>
 #include <fmt/format.h>
 
 #include "export/sheet_cells.h"
@@ -46,21 +47,54 @@ constexpr std::array<std::string_view, 6> kIndicativeHeaders = {"Item",     "Sup
 constexpr std::array<std::string_view, 5> kBoqHeaders = {"Code", "Brand", "Order Code",
                                                          "Description", "Qty"};
 
-// Rows in increasing number; skipping a number leaves it without a row element.
-class RowList {
+// Rows in increasing number, each cell appended in column order; skipping a number leaves it
+// without a row element.
+class RowWriter {
 public:
+    explicit RowWriter(std::size_t expected_rows) { rows_.reserve(expected_rows * 480); }
+
     int row() const { return row_; }
-    void add(std::initializer_list<std::string> cells) {
-        rows_ += sheet_row_xml(row_, std::span<const std::string>(cells.begin(), cells.size()));
+    RowWriter& text(int column, std::string_view text, int style) {
+        open();
+        append_inline_string_cell(rows_, row_, column, text, style);
+        return *this;
+    }
+    RowWriter& number(int column, double value, int style) {
+        open();
+        append_number_cell(rows_, row_, column, value, style);
+        return *this;
+    }
+    RowWriter& headers(std::span<const std::string_view> headers) {
+        open();
+        append_header_cells(rows_, headers, 0, row_);
+        return *this;
+    }
+    void end_row() {
+        open();
+        append_row_end(rows_);
+        open_ = false;
         ++row_;
     }
     void skip() { ++row_; }
     const std::string& text() const { return rows_; }
 
 private:
+    void open() {
+        if (open_) return;
+        append_row_start(rows_, row_);
+        open_ = true;
+    }
+
     int row_ = 1;
+    bool open_ = false;
     std::string rows_;
 };
+
+std::size_t row_estimate(const Quote& quote) {
+    std::size_t rows = 6;
+    for (const QuoteSection& section : quote.sections) rows += 3 + section.items.size();
+    return rows;
+}
 
 std::string sheet_text(std::string_view head, std::string_view rows, std::string_view tail) {
     std::string out;
@@ -93,31 +127,30 @@ std::string export_date_text(std::chrono::system_clock::time_point now) {
 }
 
 std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date) {
-    RowList rows;
-    rows.add({inline_string_cell(rows.row(), 1, "RUDI Quote", 1)});
-    rows.add({inline_string_cell(rows.row(), 1, quote.title, 2)});
-    rows.add({inline_string_cell(
-        rows.row(), 1,
-        fmt::format("{} | Currency: {} | Generated: {}", quote.code, quote.currency, date), 3)});
+    RowWriter rows(row_estimate(quote));
+    rows.text(1, "RUDI Quote", 1).end_row();
+    rows.text(1, quote.title, 2).end_row();
+    rows.text(1, fmt::format("{} | Currency: {} | Generated: {}", quote.code, quote.currency, date),
+              3)
+        .end_row();
     rows.skip();
     for (const QuoteSection& section : quote.sections) {
         double subtotal = 0.0;
         for (const LineItem& item : section.items) subtotal += item.quantity * item.price;
-        rows.add({inline_string_cell(rows.row(), 1, section.title, 3),
-                  number_cell(rows.row(), 6, subtotal, 3)});
-        rows.add({header_cells(kIndicativeHeaders, 0, rows.row())});
+        rows.text(1, section.title, 3).number(6, subtotal, 3).end_row();
+        rows.headers(kIndicativeHeaders).end_row();
         for (const LineItem& item : section.items) {
-            const int row = rows.row();
-            rows.add({inline_string_cell(row, 1, item.item, 5),
-                      inline_string_cell(row, 2, item.supplier, 5),
-                      inline_string_cell(row, 3, item.url, 5), number_cell(row, 4, item.quantity, 6),
-                      number_cell(row, 5, item.price, 6),
-                      number_cell(row, 6, item.quantity * item.price, 6)});
+            rows.text(1, item.item, 5)
+                .text(2, item.supplier, 5)
+                .text(3, item.url, 5)
+                .number(4, item.quantity, 6)
+                .number(5, item.price, 6)
+                .number(6, item.quantity * item.price, 6)
+                .end_row();
         }
         rows.skip();
     }
-    rows.add({inline_string_cell(rows.row(), 5, "Grand Total", 3),
-              number_cell(rows.row(), 6, xlsx_grand_total(quote.sections), 3)});
+    rows.text(5, "Grand Total", 3).number(6, xlsx_grand_total(quote.sections), 3).end_row();
     return sheet_text(kIndicativeHead, rows.text(), kIndicativeTail);
 }
 
@@ -126,29 +159,28 @@ std::string build_boq_sheet_xml(const Quote& quote, std::string_view date) {
     for (const QuoteSection& section : quote.sections) {
         for (const LineItem& item : section.items) total_quantity += item.quantity;
     }
-    RowList rows;
-    rows.add({inline_string_cell(rows.row(), 1, "RUDI", 1)});
-    rows.add({inline_string_cell(rows.row(), 1,
-                                 fmt::format("{} - {} - BOQ Advice", quote.code, quote.title), 2)});
-    rows.add({inline_string_cell(rows.row(), 1,
-                                 fmt::format("Project: {} | Generated: {}", quote.code, date), 3)});
-    rows.add({inline_string_cell(rows.row(), 1, "TOTAL QUANTITY", 4),
-              number_cell(rows.row(), 2, total_quantity, 6),
-              inline_string_cell(rows.row(), 4, "CATEGORIES", 4),
-              number_cell(rows.row(), 5, static_cast<double>(quote.sections.size()), 6)});
+    RowWriter rows(row_estimate(quote));
+    rows.text(1, "RUDI", 1).end_row();
+    rows.text(1, fmt::format("{} - {} - BOQ Advice", quote.code, quote.title), 2).end_row();
+    rows.text(1, fmt::format("Project: {} | Generated: {}", quote.code, date), 3).end_row();
+    rows.text(1, "TOTAL QUANTITY", 4)
+        .number(2, total_quantity, 6)
+        .text(4, "CATEGORIES", 4)
+        .number(5, static_cast<double>(quote.sections.size()), 6)
+        .end_row();
     rows.skip();
     for (const QuoteSection& section : quote.sections) {
         double quantity = 0.0;
         for (const LineItem& item : section.items) quantity += item.quantity;
-        rows.add({inline_string_cell(rows.row(), 1, section.title, 3),
-                  inline_string_cell(rows.row(), 5, number_text(quantity, 0) + " units", 3)});
-        rows.add({header_cells(kBoqHeaders, 0, rows.row())});
+        rows.text(1, section.title, 3).text(5, number_text(quantity, 0) + " units", 3).end_row();
+        rows.headers(kBoqHeaders).end_row();
         for (const LineItem& item : section.items) {
-            const int row = rows.row();
-            rows.add({inline_string_cell(row, 1, item.code, 5),
-                      inline_string_cell(row, 2, item.supplier, 5),
-                      inline_string_cell(row, 3, "-", 5), inline_string_cell(row, 4, item.item, 5),
-                      number_cell(row, 5, item.quantity, 6)});
+            rows.text(1, item.code, 5)
+                .text(2, item.supplier, 5)
+                .text(3, "-", 5)
+                .text(4, item.item, 5)
+                .number(5, item.quantity, 6)
+                .end_row();
         }
         rows.skip();
     }
