@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/commands/export_pdf_command.h"
 #include "core/commands/export_xlsx_command.h"
 #include "core/commands/run_command.h"
 #include "core/commands/store_commands.h"
@@ -47,6 +48,9 @@ std::optional<Command> find_command(std::string_view name) {
             break;
         case 15:
             if (name == "list_all_quotes") return on_event_loop(list_all_quotes_command);
+            break;
+        case 16:
+            if (name == "export_quote_pdf") return on_event_loop(export_quote_pdf_command);
             break;
         case 17:
             if (name == "export_quote_xlsx") return on_event_loop(export_quote_xlsx_command);
