@@ -17,6 +17,7 @@
 
 #include "core/commands/export_pdf_command.h"
 #include "core/commands/export_xlsx_command.h"
+#include "core/commands/gateway_commands.h"
 #include "core/commands/run_command.h"
 #include "core/commands/store_commands.h"
 
@@ -41,10 +42,12 @@ std::optional<Command> find_command(std::string_view name) {
             break;
         case 11:
             if (name == "list_quotes") return on_event_loop(list_quotes_command);
+            if (name == "api_request") return on_runtime(api_request_command);
             break;
         case 12:
             if (name == "create_quote") return on_event_loop(create_quote_command);
             if (name == "delete_quote") return on_event_loop(delete_quote_command);
+            if (name == "apply_update") return on_runtime(apply_update_command);
             break;
         case 15:
             if (name == "list_all_quotes") return on_event_loop(list_all_quotes_command);
@@ -61,6 +64,9 @@ std::optional<Command> find_command(std::string_view name) {
         case 19:
             if (name == "list_deleted_quotes") return on_event_loop(list_deleted_quotes_command);
             if (name == "apply_remote_delete") return on_event_loop(apply_remote_delete_command);
+            break;
+        case 21:
+            if (name == "check_update_manifest") return on_runtime(check_update_manifest_command);
             break;
         default:
             break;
