@@ -9,14 +9,17 @@ import { serveDirectory } from './support/staticServer.mjs';
 
 const BACKEND_SCRIPT = join(UI_DIR, '..', 'tests', 'backend', 'server.py');
 
-const SEED_USERS = [
-  {
-    username: 'nadia',
-    display_name: 'Nadia Haddad',
-    role: 'user',
-    temporary_password: 'temp-pass-1',
-  },
-];
+const SEED_USERS = {
+  users: [
+    {
+      username: 'nadia',
+      display_name: 'Nadia Haddad',
+      email: 'nadia@rudi.example',
+      role: 'user',
+      temporary_password: 'temp-pass-1',
+    },
+  ],
+};
 
 describe('the built page in browser-only mode against the development backend', () => {
   let backend;
