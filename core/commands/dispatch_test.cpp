@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/json/parse.h"
 #include "core/store/store.h"
 #include "platform/folders.h"
+#include "platform/runtime/runtime.h"
 
 namespace rudi {
 namespace {
@@ -65,8 +68,20 @@ protected:
         return answer && !answer->ok ? answer->message : std::string();
     }
 
+    // Dispatches a call that answers from a runtime task and waits for that answer.
+    Answer call_and_wait(std::string name, Payload args) {
+        auto promise = std::make_shared<std::promise<Answer>>();
+        std::future<Answer> answer = promise->get_future();
+        const bool handled = dispatch_command(
+            app_, CommandCall{std::move(name), std::move(args),
+                              [promise](Answer a) { promise->set_value(std::move(a)); }});
+        EXPECT_TRUE(handled);
+        return handled ? answer.get() : Answer{false, {}, "not handled"};
+    }
+
     std::filesystem::path folder_;
-    AppHandle app_{.identifier = "com.rudi.quote"};
+    platform::Runtime runtime_;
+    AppHandle app_{.identifier = "com.rudi.quote", .runtime = &runtime_};
 };
 
 constexpr std::string_view stored_quote =
@@ -148,6 +163,34 @@ TEST_F(DispatchTest, CommandsWithoutArgumentsTakeAnyArguments) {
         ASSERT_TRUE(answer) << name;
         EXPECT_TRUE(answer->ok) << name << ": " << answer->message;
     }
+}
+
+// Argument faults only: none of these calls gets as far as the network.
+TEST_F(DispatchTest, NetworkCommandsDecodeTheirArgumentsInTheirTask) {
+    const struct {
+        const char* command;
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"api_request", R"({})", "invalid args `apiBaseUrl` for command `api_request`: command api_request missing required key apiBaseUrl"},
+        {"api_request", R"({"apiBaseUrl":"https://127.0.0.1:9/api","method":"GET"})", "invalid args `path` for command `api_request`: command api_request missing required key path"},
+        {"api_request", R"({"apiBaseUrl":"https://127.0.0.1:9/api","method":"GET","path":"/auth/login","token":5})", "invalid args `token` for command `api_request`: invalid type: integer `5`, expected a string"},
+        {"check_update_manifest", R"({"apiBaseUrl":"https://127.0.0.1:9/api"})", "invalid args `currentVersion` for command `check_update_manifest`: command check_update_manifest missing required key currentVersion"},
+        {"check_update_manifest", R"({"apiBaseUrl":null,"currentVersion":"0.1.14"})", "invalid args `apiBaseUrl` for command `check_update_manifest`: invalid type: null, expected a string"},
+        {"apply_update", R"({})", "invalid args `manifest` for command `apply_update`: command apply_update missing required key manifest"},
+        {"apply_update", R"({"manifest":"x"})", R"(invalid args `manifest` for command `apply_update`: invalid type: string "x", expected struct UpdateManifest)"},
+    };
+    for (const auto& c : cases) {
+        Result<json::Value> args = json::parse(c.args);
+        ASSERT_TRUE(args) << c.args;
+        Answer answer = call_and_wait(c.command, std::move(*args));
+        EXPECT_FALSE(answer.ok) << c.command << " " << c.args;
+        EXPECT_EQ(answer.message, c.message) << c.command << " " << c.args;
+    }
+    Answer bytes = call_and_wait("apply_update", BytesPayload{{1}});
+    EXPECT_EQ(bytes.message,
+              "invalid args `manifest` for command `apply_update`: command apply_update expected a "
+              "value for key manifest but the IPC call used a bytes payload");
 }
 
 TEST_F(DispatchTest, CommandsWithoutResultAnswerNull) {

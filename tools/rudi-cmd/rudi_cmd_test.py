@@ -1,6 +1,7 @@
 """Runs rudi-cmd against a private data folder and checks its answers and exit codes."""
 import json
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -62,6 +63,32 @@ class RudiCmd(unittest.TestCase):
         for words, message in cases:
             with self.subTest(words=words):
                 self.assertEqual(self.answer(*words, code=1)[0], message)
+
+    def test_exports_answer_the_save_as_path(self):
+        created, _ = self.answer("create_quote")
+        args = json.dumps({"id": created["id"], "documentType": "indicative"})
+        self.assertEqual(self.answer("export_quote_xlsx", args, code=1)[0], "Export cancelled")
+        for name, extension, magic in [("export_quote_xlsx", "xlsx", b"PK"),
+                                       ("export_quote_pdf", "pdf", b"%PDF")]:
+            with self.subTest(name=name):
+                path = os.path.join(self.folder.name, "quote." + extension)
+                self.assertEqual(self.answer(name, args, "--save-as", path)[0], path)
+                with open(path, "rb") as written:
+                    self.assertEqual(written.read(len(magic)), magic)
+
+    def test_network_commands_answer_from_the_runtime(self):
+        message = self.answer("api_request", "{}", code=1)[0]
+        self.assertEqual(message, "invalid args `apiBaseUrl` for command `api_request`: "
+                                  "command api_request missing required key apiBaseUrl")
+        # A bound port that does not listen refuses the connection at once.
+        with socket.socket() as closed:
+            closed.bind(("127.0.0.1", 0))
+            base_url = "http://127.0.0.1:%d/api" % closed.getsockname()[1]
+            message = self.answer("check_update_manifest",
+                                  json.dumps({"apiBaseUrl": base_url, "currentVersion": "0.1.14"}),
+                                  code=1)[0]
+        self.assertIsInstance(message, str)
+        self.assertNotEqual(message, "")
 
     def test_unknown_data_folder(self):
         returncode, out, _ = self.run_cmd("list_quotes", env={"PATH": os.environ.get("PATH", "")})
