@@ -20,7 +20,8 @@ rudi::Quote quote_with_items(std::int64_t items) {
         }
         quote.sections.back().items.push_back(
             {"", "C-" + std::to_string(i), "Recessed downlight 12 W warm white with driver",
-             "Acme Lighting", "https://example.com/products/lighting/downlights/" + std::to_string(i),
+             "Acme Lighting",
+             "https://example.com/products/lighting/downlights/" + std::to_string(i),
              static_cast<double>(i % 7) + 0.5, 125.75});
     }
     return quote;
@@ -41,9 +42,15 @@ void render(benchmark::State& state, const char* type) {
 void BM_IndicativeQuote(benchmark::State& state) { render(state, "indicative"); }
 void BM_BoqAdvice(benchmark::State& state) { render(state, "boq"); }
 
-BENCHMARK(BM_IndicativeQuote)->RangeMultiplier(2)->Range(625, 5000)->Complexity(benchmark::oN)
+BENCHMARK(BM_IndicativeQuote)
+    ->RangeMultiplier(2)
+    ->Range(625, 5000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BoqAdvice)->RangeMultiplier(2)->Range(625, 5000)->Complexity(benchmark::oN)
+BENCHMARK(BM_BoqAdvice)
+    ->RangeMultiplier(2)
+    ->Range(625, 5000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
+#include <fmt/format.h>
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "export/pdf_layouts.h"
 #include "export/pdf_number.h"
@@ -26,8 +26,8 @@ std::string_view or_dash(std::string_view text) { return text.empty() ? "-" : te
 
 void draw_title_block(PdfBuilder& pdf, const Quote& quote, std::string_view date) {
     pdf.draw_logo(540.0, 100.0, 25.0);
-    pdf.draw_text(fmt::format("{} - {} - BOQ Advice", quote.code, quote.title), 154.0, 552.0,
-                  17.0, Font::F2, kInk);
+    pdf.draw_text(fmt::format("{} - {} - BOQ Advice", quote.code, quote.title), 154.0, 552.0, 17.0,
+                  Font::F2, kInk);
     pdf.draw_text(fmt::format("Project: {} | Generated: {}", quote.code, date), 154.0, 535.0, 8.5,
                   Font::F1, grey(0.32));
     pdf.draw_line(kContentLeft, 520.0, kContentRight, 520.0, 1.4, kInk);

@@ -72,8 +72,8 @@ void PdfBuilder::stroke_rect(double x, double y, double width, double height, Rg
 void PdfBuilder::draw_line(double x1, double y1, double x2, double y2, double line_width,
                            Rgb colour) {
     append_line(fmt::format("q {} RG {} w {} {} m {} {} l S Q", colour_text(colour),
-                            coordinate(line_width), coordinate(x1), coordinate(y1),
-                            coordinate(x2), coordinate(y2)));
+                            coordinate(line_width), coordinate(x1), coordinate(y1), coordinate(x2),
+                            coordinate(y2)));
 }
 
 void PdfBuilder::draw_text(std::string_view text, double x, double y, double size, Font font,
@@ -84,9 +84,8 @@ void PdfBuilder::draw_text(std::string_view text, double x, double y, double siz
 }
 
 void PdfBuilder::draw_logo(double y, double width, double height) {
-    append_line(fmt::format("q {} 0 0 {} {} {} cm /{} Do Q", coordinate(width),
-                            coordinate(height), coordinate(kLeftMargin), coordinate(y),
-                            kLogoName));
+    append_line(fmt::format("q {} 0 0 {} {} {} cm /{} Do Q", coordinate(width), coordinate(height),
+                            coordinate(kLeftMargin), coordinate(y), kLogoName));
 }
 
 void PdfBuilder::draw_footer() {

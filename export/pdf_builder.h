@@ -24,7 +24,7 @@ enum class Font { F1, F2 };
 // current page, ensure_space starts a new page when the cursor runs too low, and
 // finish_document serialises everything into the file's bytes.
 class PdfBuilder {
-public:
+  public:
     static constexpr double kLeftMargin = 36.0;
     static constexpr double kBreakLimit = 70.0;
     static constexpr double kTopPortrait = 760.0;
@@ -37,8 +37,7 @@ public:
     void stroke_rect(double x, double y, double width, double height, Rgb colour);
     void draw_line(double x1, double y1, double x2, double y2, double line_width, Rgb colour);
     // Non-ASCII characters become "?", the string delimiters are escaped; never cut.
-    void draw_text(std::string_view text, double x, double y, double size, Font font,
-                   Rgb colour);
+    void draw_text(std::string_view text, double x, double y, double size, Font font, Rgb colour);
     // The logo with its lower-left corner at (left margin, y).
     void draw_logo(double y, double width, double height);
     void draw_footer();
@@ -53,7 +52,7 @@ public:
     // Puts the footer on the last page and returns the complete file; call it once, last.
     std::string finish_document();
 
-private:
+  private:
     void append_line(std::string line);
     void paint_background();
 

@@ -85,8 +85,8 @@ void draw_item_row(PdfBuilder& pdf, const Quote& quote, const LineItem& item) {
         pdf.draw_line(x, y, x, y - h, 0.5, kColumnRule);
     }
     for (std::size_t k = 0; k < item_lines.size(); ++k) {
-        pdf.draw_text(item_lines[k], 43.0, y - 12.0 - 10.0 * static_cast<double>(k), 8.2,
-                      Font::F1, kInk);
+        pdf.draw_text(item_lines[k], 43.0, y - 12.0 - 10.0 * static_cast<double>(k), 8.2, Font::F1,
+                      kInk);
     }
     pdf.draw_text(item.supplier, 198.0, y - 12.0, 8.0, Font::F1, grey(0.12));
     for (std::size_t k = 0; k < url_lines.size(); ++k) {
@@ -106,8 +106,8 @@ void draw_grand_total(PdfBuilder& pdf, const Quote& quote) {
     pdf.fill_rect(360.0, y - 34.0, 180.0, 44.0, {0.95, 0.95, 0.93});
     pdf.stroke_rect(360.0, y - 34.0, 180.0, 44.0, kBoxOutline);
     pdf.draw_text("Grand Total", 374.0, y - 6.0, 8.0, Font::F2, grey(0.32));
-    pdf.draw_text(money_text(quote.currency, grand_total(quote)), 374.0, y - 24.0, 15.0,
-                  Font::F2, kInk);
+    pdf.draw_text(money_text(quote.currency, grand_total(quote)), 374.0, y - 24.0, 15.0, Font::F2,
+                  kInk);
     pdf.set_y(y - 66.0);
 }
 

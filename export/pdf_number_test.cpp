@@ -21,20 +21,20 @@ TEST(FixedNumber, RoundsTheExactValueWithTiesToEven) {
         {36.0, 1, "36.0"},
         {23.5, 1, "23.5"},
         {8.2, 1, "8.2"},
-        {0.25, 1, "0.2"},     // exact tie: to the even digit
+        {0.25, 1, "0.2"},  // exact tie: to the even digit
         {0.75, 1, "0.8"},
         {0.125, 2, "0.12"},
         {0.375, 2, "0.38"},
-        {0.15, 1, "0.1"},     // the double lies below 0.15
-        {0.35, 1, "0.3"},     // and this one below 0.35
-        {2.675, 2, "2.67"},   // stored as 2.67499999...
+        {0.15, 1, "0.1"},    // the double lies below 0.15
+        {0.35, 1, "0.3"},    // and this one below 0.35
+        {2.675, 2, "2.67"},  // stored as 2.67499999...
         {2.5, 0, "2"},
         {3.5, 0, "4"},
         {0.5, 0, "0"},
         {1250.0, 2, "1250.00"},
         {1e16, 1, "10000000000000000.0"},
         {-5.0, 2, "-5.00"},
-        {-0.0, 2, "-0.00"},   // a negative zero keeps its sign
+        {-0.0, 2, "-0.00"},  // a negative zero keeps its sign
         {-0.04, 1, "-0.0"},
         {0.0, 1, "0.0"},
     };

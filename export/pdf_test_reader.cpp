@@ -1,7 +1,8 @@
 #include "export/pdf_test_reader.h"
 
-#include <charconv>
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace rudi::pdf::testing {
 namespace {

@@ -14,10 +14,12 @@ std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 
 TEST(SafeText, NonAsciiBecomesOneQuestionMarkPerCharacter) {
     EXPECT_EQ(replace_non_ascii("Caf\xC3\xA9"), "Caf?");
-    EXPECT_EQ(replace_non_ascii("\xE2\x82\xAC 5"), "? 5");        // euro sign, three bytes
-    EXPECT_EQ(replace_non_ascii("\xF0\x9F\x98\x80!"), "?!");      // four-byte emoji
+    EXPECT_EQ(replace_non_ascii("\xE2\x82\xAC 5"), "? 5");           // euro sign, three bytes
+    EXPECT_EQ(replace_non_ascii("\xF0\x9F\x98\x80!"), "?!");         // four-byte emoji
     EXPECT_EQ(replace_non_ascii("tab\there\x01"), "tab\there\x01");  // control characters pass
-    EXPECT_EQ(replace_non_ascii("\xEF\xBF\xBD" "x"), "?x");
+    EXPECT_EQ(replace_non_ascii("\xEF\xBF\xBD"
+                                "x"),
+              "?x");
 }
 
 TEST(SafeText, EscapesBackslashAndParentheses) {
@@ -49,15 +51,20 @@ TEST(WrapWords, BreaksAtWhiteSpaceWithinTheByteWidth) {
         {"15 + 15 is not below 30", word15 + " " + word15, 30, 3, {word15, word15}},
         {"14 + 14 fits in 29 bytes", word14 + " " + word14, 30, 3, {word14 + " " + word14}},
         {"two 20-byte words", word20a + " " + word20b, 30, 3, {word20a, word20b}},
-        {"long word cut, rest dropped", long100, 30, 3,
+        {"long word cut, rest dropped",
+         long100,
+         30,
+         3,
          {long100.substr(0, 30), long100.substr(30, 30), long100.substr(60, 30)}},
-        {"letter then long word", "a " + long100, 30, 3,
+        {"letter then long word",
+         "a " + long100,
+         30,
+         3,
          {"a", long100.substr(0, 30), long100.substr(30, 30)}},
         {"no-break space separates words", "one\xC2\xA0two", 5, 3, {"one", "two"}},
         {"ideographic space separates words", "one\xE3\x80\x80two", 30, 3, {"one two"}},
         {"line separator separates words", "one\xE2\x80\xA8two", 30, 3, {"one two"}},
-        {"zero width space is no white space", "one\xE2\x80\x8Btwo", 30, 3,
-         {"one\xE2\x80\x8Btwo"}},
+        {"zero width space is no white space", "one\xE2\x80\x8Btwo", 30, 3, {"one\xE2\x80\x8Btwo"}},
         {"more words than lines", "aa bb cc dd", 3, 2, {"aa", "bb"}},
         {"at most two lines", word20a + " " + word20b + " " + word15, 30, 2, {word20a, word20b}},
     };
@@ -89,11 +96,17 @@ TEST(HardWrap, CutsIntoWidthBytePieces) {
         {"empty", "", 30, {""}},
         {"exactly the width", repeat('e', 30), 30, {repeat('e', 30)}},
         {"one byte over", repeat('o', 31), 30, {repeat('o', 30), "o"}},
-        {"120 bytes", repeat('z', 120), 35,
+        {"120 bytes",
+         repeat('z', 120),
+         35,
          {repeat('z', 35), repeat('z', 35), repeat('z', 35), repeat('z', 15)}},
-        {"cut character", straddling, 30,
+        {"cut character",
+         straddling,
+         30,
          {repeat('a', 29) + "\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD" + repeat('b', 8)}},
-        {"four-byte character cut after two bytes", repeat('a', 4) + "\xF0\x9F\x98\x80", 6,
+        {"four-byte character cut after two bytes",
+         repeat('a', 4) + "\xF0\x9F\x98\x80",
+         6,
          {repeat('a', 4) + "\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD"}},
         {"short text returned whole", text35, 40, {text35}},
     };

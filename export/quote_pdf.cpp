@@ -8,8 +8,7 @@
 namespace rudi::pdf {
 
 std::string render_quote_pdf(const Quote& quote, std::string_view document_type) {
-    return render_quote_pdf(quote, document_type,
-                            utc_date_text(std::chrono::system_clock::now()));
+    return render_quote_pdf(quote, document_type, utc_date_text(std::chrono::system_clock::now()));
 }
 
 std::string render_quote_pdf(const Quote& quote, std::string_view document_type,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "export/quote_pdf.h"
+#include "platform/folders.h"
 
 namespace rudi::pdf {
 namespace {
@@ -17,9 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 class ReaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rudi-pdf-XXXXXX").string();
+        std::string pattern = (platform::temporary_folder() / "rudi-pdf-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
@@ -36,8 +37,8 @@ protected:
     std::string text_of_page(const fs::path& pdf, int page) {
         const fs::path out = dir_ / "page.txt";
         const std::string number = std::to_string(page);
-        EXPECT_EQ(run("pdftotext -q -f " + number + " -l " + number + " '" + pdf.string() +
-                      "' '" + out.string() + "'"),
+        EXPECT_EQ(run("pdftotext -q -f " + number + " -l " + number + " '" + pdf.string() + "' '" +
+                      out.string() + "'"),
                   0);
         std::ifstream in(out, std::ios::binary);
         std::stringstream text;
@@ -70,9 +71,13 @@ Quote sample_quote() {
     quote.title = "Villa A (phase 2)";
     quote.code = "A-17";
     quote.currency = "AED";
-    LineItem tap{"i1", "TAP-1", "Kitchen tap, brushed steel finish with pull-out spray head",
-                 "Grohe", "https://example.com/products/kitchen/taps/brushed-steel-pull-out",
-                 2.0, 625.0};
+    LineItem tap{"i1",
+                 "TAP-1",
+                 "Kitchen tap, brushed steel finish with pull-out spray head",
+                 "Grohe",
+                 "https://example.com/products/kitchen/taps/brushed-steel-pull-out",
+                 2.0,
+                 625.0};
     LineItem lamp{"i2", "", "Caf\xC3\xA9 pendant lamp", "", "", 3.5, 80.25};
     quote.sections.push_back({"s1", "Kitchen", {tap, lamp}});
     quote.sections.push_back({"s2", "Empty room", {}});
@@ -104,8 +109,8 @@ TEST_F(ReaderTest, EveryProducedFilePassesQpdf) {
 }
 
 TEST_F(ReaderTest, PdftotextFindsTheIndicativeTexts) {
-    const fs::path pdf = write("indicative.pdf", render_quote_pdf(sample_quote(), "indicative",
-                                                                  "2025-03-07"));
+    const fs::path pdf =
+        write("indicative.pdf", render_quote_pdf(sample_quote(), "indicative", "2025-03-07"));
     const std::string text = text_of_page(pdf, 1);
     for (const char* expected :
          {"Indicative Spec / Costing", "Villa A (phase 2)", "Quote Code", "A-17", "2025-03-07",
@@ -117,8 +122,7 @@ TEST_F(ReaderTest, PdftotextFindsTheIndicativeTexts) {
 }
 
 TEST_F(ReaderTest, PdftotextFindsTheBoqTexts) {
-    const fs::path pdf =
-        write("boq.pdf", render_quote_pdf(sample_quote(), "boq", "2025-03-07"));
+    const fs::path pdf = write("boq.pdf", render_quote_pdf(sample_quote(), "boq", "2025-03-07"));
     const std::string text = text_of_page(pdf, 1);
     for (const char* expected :
          {"A-17 - Villa A (phase 2) - BOQ Advice", "Project: A-17 | Generated: 2025-03-07",
@@ -176,8 +180,8 @@ TEST_F(ReaderTest, LongBoqBreaksWhereTheArithmeticSays) {
 
 TEST_F(ReaderTest, PdftoppmRendersTheFirstPageOfEachType) {
     for (const char* type : {"indicative", "boq"}) {
-        const fs::path pdf = write(std::string(type) + ".pdf",
-                                   render_quote_pdf(sample_quote(), type, "2025-03-07"));
+        const fs::path pdf =
+            write(std::string(type) + ".pdf", render_quote_pdf(sample_quote(), type, "2025-03-07"));
         const fs::path prefix = dir_ / type;
         ASSERT_EQ(run("pdftoppm -q -png -r 60 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" +
                       prefix.string() + "'"),

@@ -92,8 +92,8 @@ TEST(IndicativeQuote, EmptyQuoteIsOnePageWithTheTotalBoxAndDisclaimerAtTheirPlac
     };
     ASSERT_GE(page.size(), tail.size());
     EXPECT_EQ(Lines(page.end() - static_cast<long>(tail.size()), page.end()), tail);
-    EXPECT_TRUE(has_line(page, text_line("0.050 0.050 0.050", "F2", "9.0", "308.0", "716.0",
-                                         "2025-03-07")));
+    EXPECT_TRUE(has_line(
+        page, text_line("0.050 0.050 0.050", "F2", "9.0", "308.0", "716.0", "2025-03-07")));
     EXPECT_TRUE(
         has_line(page, text_line("0.050 0.050 0.050", "F2", "9.0", "176.0", "716.0", "AED")));
 }
@@ -136,8 +136,8 @@ TEST(IndicativeQuote, SectionAndRowLines) {
     ASSERT_NE(first, page.end());
     ASSERT_GE(page.end() - first, static_cast<long>(section_and_row.size()));
     EXPECT_EQ(Lines(first, first + static_cast<long>(section_and_row.size())), section_and_row);
-    EXPECT_TRUE(has_line(page, text_line("0.910 0.910 0.910", "F2", "8.0", "430.0", "603.0",
-                                         "Subtotal AED 0.00")));
+    EXPECT_TRUE(has_line(
+        page, text_line("0.910 0.910 0.910", "F2", "8.0", "430.0", "603.0", "Subtotal AED 0.00")));
     // Grand total box after the empty section: 614 - 22 - 18 - 12 = 562, then down by 10.
     EXPECT_TRUE(has_line(page, "q 0.950 0.950 0.930 rg 360.0 518.0 180.0 44.0 re f Q"));
 }
@@ -151,13 +151,13 @@ TEST(IndicativeQuote, WrappedCellsSetTheRowHeight) {
     const Lines page = pages_of(quote, "")[0];
     // Rows start at 684 - 40 = 644: heights 28 then 38.
     EXPECT_TRUE(has_line(page, "q 0.850 0.850 0.850 RG 0.6 w 36.0 616.0 523.0 28.0 re S Q"));
-    EXPECT_TRUE(has_line(page, text_line("0.050 0.050 0.050", "F1", "8.2", "43.0", "622.0",
-                                         std::string(20, 'v'))));
+    EXPECT_TRUE(has_line(
+        page, text_line("0.050 0.050 0.050", "F1", "8.2", "43.0", "622.0", std::string(20, 'v'))));
     EXPECT_TRUE(has_line(page, "q 0.850 0.850 0.850 RG 0.6 w 36.0 578.0 523.0 38.0 re S Q"));
-    EXPECT_TRUE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", "268.0", "586.0",
-                                         std::string(35, 'u'))));
-    EXPECT_FALSE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", "268.0", "577.0",
-                                          std::string(15, 'u'))));
+    EXPECT_TRUE(has_line(
+        page, text_line("0.180 0.180 0.180", "F1", "7.0", "268.0", "586.0", std::string(35, 'u'))));
+    EXPECT_FALSE(has_line(
+        page, text_line("0.180 0.180 0.180", "F1", "7.0", "268.0", "577.0", std::string(15, 'u'))));
 }
 
 TEST(IndicativeQuote, MoneyFormsKeepTheSignAndTheCurrencyText) {
@@ -181,15 +181,17 @@ TEST(IndicativeQuote, RowsBreakWhereTheArithmeticSays) {
     ASSERT_EQ(pages.size(), 2u);
     // Row k starts at 644 - 18k; it fits while 644 - 18k - 38 >= 70, so rows 0..29 stay
     // (row 29 at 122) and row 30 (at 104: 104 - 38 = 66) opens page 2 at 760.
-    EXPECT_TRUE(has_line(pages[0], text_line("0.050 0.050 0.050", "F1", "8.2", "43.0", "110.0",
-                                             "row 29")));
-    EXPECT_TRUE(has_line(pages[1], text_line("0.050 0.050 0.050", "F1", "8.2", "43.0", "748.0",
-                                             "row 30")));
-    EXPECT_EQ(pages[0].back(),
-              "BT 0.450 0.450 0.450 rg /F1 7.5 Tf 1 0 0 1 36.0 28.0 Tm (RUDI Quote | Page 1) Tj ET");
+    EXPECT_TRUE(
+        has_line(pages[0], text_line("0.050 0.050 0.050", "F1", "8.2", "43.0", "110.0", "row 29")));
+    EXPECT_TRUE(
+        has_line(pages[1], text_line("0.050 0.050 0.050", "F1", "8.2", "43.0", "748.0", "row 30")));
+    EXPECT_EQ(
+        pages[0].back(),
+        "BT 0.450 0.450 0.450 rg /F1 7.5 Tf 1 0 0 1 36.0 28.0 Tm (RUDI Quote | Page 1) Tj ET");
     EXPECT_EQ(pages[1][1], "q 0.850 0.850 0.850 RG 0.6 w 36.0 742.0 523.0 18.0 re S Q");
-    EXPECT_EQ(pages[1].back(),
-              "BT 0.450 0.450 0.450 rg /F1 7.5 Tf 1 0 0 1 36.0 28.0 Tm (RUDI Quote | Page 2) Tj ET");
+    EXPECT_EQ(
+        pages[1].back(),
+        "BT 0.450 0.450 0.450 rg /F1 7.5 Tf 1 0 0 1 36.0 28.0 Tm (RUDI Quote | Page 2) Tj ET");
 }
 
 TEST(IndicativeQuote, SectionAtTheFootKeepsItsBarAndMovesItsFirstRow) {
@@ -204,8 +206,8 @@ TEST(IndicativeQuote, SectionAtTheFootKeepsItsBarAndMovesItsFirstRow) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(has_line(pages[0], "q 0.090 0.110 0.140 rg 36.0 128.0 523.0 22.0 re f Q"));
     EXPECT_TRUE(has_line(pages[0], "q 0.930 0.930 0.910 rg 36.0 106.0 523.0 18.0 re f Q"));
-    EXPECT_TRUE(has_line(pages[1], text_line("0.050 0.050 0.050", "F1", "8.2", "43.0", "748.0",
-                                             "moved")));
+    EXPECT_TRUE(
+        has_line(pages[1], text_line("0.050 0.050 0.050", "F1", "8.2", "43.0", "748.0", "moved")));
 }
 
 TEST(BoqAdvice, EmptyQuoteIsOneLandscapePage) {
@@ -301,10 +303,11 @@ TEST(BoqAdvice, SectionAtTheFootKeepsItsBarAndMovesItsFirstRow) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(has_line(pages[0], "q 0.120 0.120 0.120 rg 36.0 112.0 770.0 20.0 re f Q"));
     EXPECT_TRUE(has_line(pages[0], "q 0.930 0.930 0.930 rg 36.0 95.0 770.0 17.0 re f Q"));
-    EXPECT_TRUE(has_line(pages[1], text_line("0.050 0.050 0.050", "F1", "7.2", "362.0", "528.0",
-                                             "moved")));
-    EXPECT_EQ(pages[1].back(),
-              "BT 0.450 0.450 0.450 rg /F1 7.5 Tf 1 0 0 1 36.0 28.0 Tm (RUDI Quote | Page 2) Tj ET");
+    EXPECT_TRUE(
+        has_line(pages[1], text_line("0.050 0.050 0.050", "F1", "7.2", "362.0", "528.0", "moved")));
+    EXPECT_EQ(
+        pages[1].back(),
+        "BT 0.450 0.450 0.450 rg /F1 7.5 Tf 1 0 0 1 36.0 28.0 Tm (RUDI Quote | Page 2) Tj ET");
 }
 
 TEST(QuoteFigures, SumsRunInItemOrder) {

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // Answers the save dialog with a fixed path (nullopt: cancelled) and counts the questions.
 class AnsweringDialog : public platform::SaveDialog {
-public:
+  public:
     std::optional<fs::path> ask(const platform::SaveDialogRequest& request) override {
         requests.push_back(request);
         return answer;
@@ -51,7 +51,7 @@ std::string json_string(const std::string& text) {
 
 // A private data folder (XDG_DATA_HOME) holding one stored quote.
 class ExportPdfCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (platform::temporary_folder() / "rudi-export-pdf-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
