@@ -124,6 +124,12 @@ Status Statement::run() {
 }
 
 Result<std::string> Statement::column_text(int index) const {
+    auto text = column_text_view(index);
+    if (!text) return fail(text.error());
+    return std::string(*text);
+}
+
+Result<std::string_view> Statement::column_text_view(int index) const {
     const int type = sqlite3_column_type(statement_, index);
     if (type != SQLITE_TEXT) {
         const char* name = sqlite3_column_name(statement_, index);
@@ -132,7 +138,8 @@ Result<std::string> Statement::column_text(int index) const {
     }
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
     if (bytes == nullptr) return fail(sqlite3_errmsg(db_));
-    std::string text(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+    const std::string_view text(bytes,
+                                static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
     if (auto fault = utf8_fault(text)) {
         return fail(fmt::format("Conversion error from type Text at index: {}, {}", index, *fault));
     }

@@ -57,6 +57,8 @@ public:
     // The column of the current row as UTF-8 text; a value of another storage class or
     // bytes that are not UTF-8 are a fault that names the column's index.
     Result<std::string> column_text(int index) const;
+    // The same without a copy; the view is valid until the next step.
+    Result<std::string_view> column_text_view(int index) const;
 
 private:
     friend class Connection;  // its batches run the statements they prepare

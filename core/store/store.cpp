@@ -33,7 +33,7 @@ Status delete_with_tombstone(const Connection& connection, std::string_view id,
 }
 
 Result<Quote> read_stored_quote(const Statement& row, int index) {
-    auto data = row.column_text(index);
+    auto data = row.column_text_view(index);
     if (!data) return fail(data.error());
     auto quote = deserialize_quote(*data);
     if (!quote) {

@@ -10,12 +10,26 @@ namespace {
 
 bool is_continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
+// Stored texts are mostly ASCII: test blocks of 16 bytes at once for a set high bit.
+std::size_t skip_ascii_blocks(std::string_view text, std::size_t i) {
+    constexpr std::size_t block = 16;
+    while (i + block <= text.size()) {
+        std::uint8_t any_high = 0;
+        for (std::size_t k = 0; k < block; ++k) any_high |= static_cast<std::uint8_t>(text[i + k]);
+        if (any_high & 0x80) break;
+        i += block;
+    }
+    return i;
+}
+
 }  // namespace
 
 std::optional<std::string> utf8_fault(std::string_view text) {
     const auto byte_at = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     std::size_t i = 0;
     while (i < text.size()) {
+        i = skip_ascii_blocks(text, i);
+        if (i == text.size()) break;
         const std::uint8_t lead = byte_at(i);
         if (lead < 0x80) {
             ++i;
