@@ -27,6 +27,11 @@ TEST(Utf8Fault, NamesWhereTheTextStopsBeingUtf8) {
         {"\xf0\x9f\x98x", "invalid utf-8 sequence of 3 bytes from index 0"},
         {"a\xc3", "incomplete utf-8 byte sequence from index 1"},
         {"\xf0\x9f\x98", "incomplete utf-8 byte sequence from index 0"},
+        // Past the first blocks of plain ASCII.
+        {std::string(40, 'a') + "\xc3\xa9" + std::string(20, 'b'), std::nullopt},
+        {std::string(33, 'a') + "\xff" + std::string(20, 'b'),
+         "invalid utf-8 sequence of 1 bytes from index 33"},
+        {std::string(31, 'a') + "\xe2\x82", "incomplete utf-8 byte sequence from index 31"},
     };
     for (const auto& c : cases) EXPECT_EQ(utf8_fault(c.text), c.fault) << c.text;
 }
