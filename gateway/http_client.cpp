@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -37,13 +38,23 @@ using HeaderList = std::unique_ptr<curl_slist, ListFree>;
 
 // Library set-up that must happen once per process before any request.
 Status initialise_libraries() {
+    struct Providers {
+        OSSL_PROVIDER* legacy = nullptr;
+        OSSL_PROVIDER* standard = nullptr;
+    };
+    static Providers providers;
     static std::once_flag once;
     static CURLcode result = CURLE_OK;
     std::call_once(once, [] {
         // Many PKCS#12 exports use ciphers that only the legacy provider offers; loading
         // a provider by name stops the default one from loading by itself, so load both.
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
+        providers.legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        providers.standard = OSSL_PROVIDER_load(nullptr, "default");
+        // Registered after OpenSSL's own clean-up, so it runs before it.
+        std::atexit([] {
+            if (providers.legacy != nullptr) OSSL_PROVIDER_unload(providers.legacy);
+            if (providers.standard != nullptr) OSSL_PROVIDER_unload(providers.standard);
+        });
         result = curl_global_init(CURL_GLOBAL_DEFAULT);
     });
     if (result != CURLE_OK) return fail(curl_easy_strerror(result));
