@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -24,20 +25,28 @@ std::string colour_text(Rgb c) {
 
 std::string coordinate(double value) { return fixed_number(value, 1); }
 
+// One operator line, formatted straight into the page content.
+template <class... Args>
+void append_line(std::string& content, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::format_to(std::back_inserter(content), format, std::forward<Args>(args)...);
+    content += '\n';
+}
+
 std::string_view font_name(Font font) { return font == Font::F1 ? "F1" : "F2"; }
 
 void append_object(std::string& out, std::vector<std::size_t>& offsets, std::string_view body) {
     offsets.push_back(out.size());
-    out += fmt::format("{} 0 obj\n", offsets.size());
-    out += body;
-    out += "\nendobj\n";
+    fmt::format_to(std::back_inserter(out), "{} 0 obj\n{}\nendobj\n", offsets.size(), body);
 }
 
-std::string stream_body(std::string_view dictionary_head, std::span<const unsigned char> data) {
-    std::string body = fmt::format("<< {}/Length {} >>\nstream\n", dictionary_head, data.size());
-    body.append(reinterpret_cast<const char*>(data.data()), data.size());
-    body += "\nendstream";
-    return body;
+// A stream object, its data copied once, straight into the file.
+void append_stream_object(std::string& out, std::vector<std::size_t>& offsets,
+                          std::string_view dictionary_head, std::span<const unsigned char> data) {
+    offsets.push_back(out.size());
+    fmt::format_to(std::back_inserter(out), "{} 0 obj\n<< {}/Length {} >>\nstream\n",
+                   offsets.size(), dictionary_head, data.size());
+    out.append(reinterpret_cast<const char*>(data.data()), data.size());
+    out += "\nendstream\nendobj\n";
 }
 
 std::span<const unsigned char> bytes_of(std::string_view text) {
@@ -51,41 +60,36 @@ PdfBuilder::PdfBuilder(double page_width, double page_height, bool landscape)
     paint_background();
 }
 
-void PdfBuilder::append_line(std::string line) {
-    content_ += line;
-    content_ += '\n';
-}
-
 void PdfBuilder::paint_background() { fill_rect(0.0, 0.0, page_width_, page_height_, kWhite); }
 
 void PdfBuilder::fill_rect(double x, double y, double width, double height, Rgb colour) {
-    append_line(fmt::format("q {} rg {} {} {} {} re f Q", colour_text(colour), coordinate(x),
-                            coordinate(y), coordinate(width), coordinate(height)));
+    append_line(content_, "q {} rg {} {} {} {} re f Q", colour_text(colour), coordinate(x),
+                coordinate(y), coordinate(width), coordinate(height));
 }
 
 void PdfBuilder::stroke_rect(double x, double y, double width, double height, Rgb colour) {
-    append_line(fmt::format("q {} RG {} w {} {} {} {} re S Q", colour_text(colour),
-                            coordinate(kOutlineWidth), coordinate(x), coordinate(y),
-                            coordinate(width), coordinate(height)));
+    append_line(content_, "q {} RG {} w {} {} {} {} re S Q", colour_text(colour),
+                coordinate(kOutlineWidth), coordinate(x), coordinate(y), coordinate(width),
+                coordinate(height));
 }
 
 void PdfBuilder::draw_line(double x1, double y1, double x2, double y2, double line_width,
                            Rgb colour) {
-    append_line(fmt::format("q {} RG {} w {} {} m {} {} l S Q", colour_text(colour),
-                            coordinate(line_width), coordinate(x1), coordinate(y1), coordinate(x2),
-                            coordinate(y2)));
+    append_line(content_, "q {} RG {} w {} {} m {} {} l S Q", colour_text(colour),
+                coordinate(line_width), coordinate(x1), coordinate(y1), coordinate(x2),
+                coordinate(y2));
 }
 
 void PdfBuilder::draw_text(std::string_view text, double x, double y, double size, Font font,
                            Rgb colour) {
-    append_line(fmt::format("BT {} rg /{} {} Tf 1 0 0 1 {} {} Tm ({}) Tj ET", colour_text(colour),
-                            font_name(font), coordinate(size), coordinate(x), coordinate(y),
-                            pdf_escape(replace_non_ascii(text))));
+    append_line(content_, "BT {} rg /{} {} Tf 1 0 0 1 {} {} Tm ({}) Tj ET", colour_text(colour),
+                font_name(font), coordinate(size), coordinate(x), coordinate(y),
+                pdf_escape(replace_non_ascii(text)));
 }
 
 void PdfBuilder::draw_logo(double y, double width, double height) {
-    append_line(fmt::format("q {} 0 0 {} {} {} cm /{} Do Q", coordinate(width), coordinate(height),
-                            coordinate(kLeftMargin), coordinate(y), kLogoName));
+    append_line(content_, "q {} 0 0 {} {} {} cm /{} Do Q", coordinate(width), coordinate(height),
+                coordinate(kLeftMargin), coordinate(y), kLogoName);
 }
 
 void PdfBuilder::draw_footer() {
@@ -140,15 +144,15 @@ std::string PdfBuilder::finish_document() {
                                   "/Resources << /Font << /F1 {} 0 R /F2 {} 0 R >>"
                                   " /XObject << /{} {} 0 R >> >> /Contents {} 0 R >>",
                                   width, height, f1, f2, kLogoName, image, 2 * i + 4));
-        append_object(out, offsets, stream_body("", bytes_of(pages_[i])));
+        append_stream_object(out, offsets, "", bytes_of(pages_[i]));
     }
     append_object(out, offsets, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     append_object(out, offsets, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>");
-    append_object(out, offsets,
-                  stream_body(fmt::format("/Type /XObject /Subtype /Image /Width {} /Height {} "
-                                          "/ColorSpace /DeviceRGB /BitsPerComponent 8 ",
-                                          kLogoWidth, kLogoHeight),
-                              logo));
+    append_stream_object(out, offsets,
+                         fmt::format("/Type /XObject /Subtype /Image /Width {} /Height {} "
+                                     "/ColorSpace /DeviceRGB /BitsPerComponent 8 ",
+                                     kLogoWidth, kLogoHeight),
+                         logo);
 
     const std::size_t xref_offset = out.size();
     out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets.size() + 1);

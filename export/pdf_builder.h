@@ -53,7 +53,6 @@ class PdfBuilder {
     std::string finish_document();
 
   private:
-    void append_line(std::string line);
     void paint_background();
 
     std::vector<std::string> pages_;
