@@ -388,8 +388,10 @@ describe('workspace handlers', () => {
     });
     await signedIn();
 
+    act(() => workspace().setActiveTab('settings'));
     act(() => workspace().handleNewQuote());
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('new'));
+    expect(workspace().activeTab).toBe('settings');
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(2);
 
