@@ -287,6 +287,21 @@ TEST(BoqAdvice, SectionAndRowLines) {
     EXPECT_TRUE(has_line(page, text_line("0.050 0.050 0.050", "F2", "9.0", "216.0", "497.0", "2")));
 }
 
+TEST(BoqAdvice, BlankTextsAreDrawnUnchangedAndOnlyEmptyOnesShowADash) {
+    Quote quote = quote_titled("Blanks");
+    LineItem blanks = item("", -0.4, 1.0);
+    blanks.code = "  ";
+    blanks.supplier = " ";
+    quote.sections.push_back({"s1", "", {blanks}});
+    const Lines page = pages_of(quote, "boq")[0];
+    EXPECT_TRUE(has_line(page, text_line("0.050 0.050 0.050", "F2", "7.4", "42.0", "427.0", "  ")));
+    EXPECT_TRUE(has_line(page, text_line("0.080 0.080 0.080", "F1", "7.2", "112.0", "427.0", " ")));
+    EXPECT_TRUE(has_line(page, text_line("0.050 0.050 0.050", "F1", "7.2", "362.0", "427.0", "")));
+    EXPECT_TRUE(
+        has_line(page, text_line("0.050 0.050 0.050", "F2", "7.5", "780.0", "427.0", "-0")));
+    EXPECT_TRUE(has_line(page, text_line("1.000 1.000 1.000", "F2", "9.5", "44.0", "463.0", "")));
+}
+
 TEST(BoqAdvice, SectionAtTheFootKeepsItsBarAndMovesItsFirstRow) {
     // The third section starts at 130: 474 - 35 - (4 x 18 + 7 x 26) - 10 = 175 after the
     // first, 175 - 35 - 10 = 130 after the empty second.
