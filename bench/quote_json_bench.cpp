@@ -1,5 +1,6 @@
 // Reading a stored quote of 200 line items: our one-pass reader building the records, against
-// simdjson's DOM parse of the same text (a tree only, no records), and the writer for scale.
+// simdjson's DOM parse of the same text (a tree only, no records); a plain copy of the records
+// and the writer for scale.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <simdjson.h>
@@ -54,6 +55,16 @@ void simdjson_dom_parse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(simdjson_dom_parse);
+
+// The allocations alone: a copy of the records holds the same texts and lists.
+void copy_quote_records(benchmark::State& state) {
+    const rudi::Quote quote = quote_with_items(200);
+    for (auto _ : state) {
+        rudi::Quote copy = quote;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(copy_quote_records);
 
 void serialize_quote(benchmark::State& state) {
     const rudi::Quote quote = quote_with_items(200);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+
+#include "core/json/writer.h"
 
 namespace rudi::json {
 namespace {
@@ -185,6 +189,57 @@ TEST(Parse, ArbitraryBytesNeverCrash) {
             EXPECT_NE(v.error().find(" at line "), std::string::npos) << text;
         }
     }
+}
+
+}  // namespace
+}  // namespace rudi::json
+
+namespace rudi::json {
+namespace {
+
+double parsed_double(std::string_view text) {
+    auto v = parse(text);
+    EXPECT_TRUE(v.has_value()) << text;
+    return v ? v->as_number().as_double() : 0.0;
+}
+
+TEST(Parse, FloatsReadAsTheNearestDouble) {
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        // Any finite double, written the shortest way and with all 17 digits.
+        double value;
+        do {
+            const std::uint64_t bits = next();
+            std::memcpy(&value, &bits, sizeof value);
+        } while (!std::isfinite(value));
+        std::string shortest;
+        write_f64(value, shortest);
+        EXPECT_EQ(parsed_double(shortest), value) << shortest;
+        char buf[64];
+        const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 16).ptr;
+        EXPECT_EQ(parsed_double(std::string_view(buf, static_cast<std::size_t>(end - buf))), value);
+        // Short decimals as people type them, checked against the library's conversion.
+        const std::string decimal = std::to_string(next() % 100000) + "." + std::to_string(next() % 1000) + "e-" +
+                                    std::to_string(next() % 30);
+        double expected = 0;
+        std::from_chars(decimal.data(), decimal.data() + decimal.size(), expected);
+        EXPECT_EQ(parsed_double(decimal), expected) << decimal;
+    }
+}
+
+TEST(Parse, TinyAndHugeExponentsPastManyZeros) {
+    EXPECT_EQ(parsed_double("0." + std::string(1000, '0') + "1e600"), 0.0);
+    EXPECT_EQ(parsed_double("0." + std::string(1000, '0') + "1e1300"), 1e299);
+    EXPECT_EQ(fault_of("0.001e400"), "number out of range at line 1 column 9");
+    EXPECT_EQ(parsed_double("123456789012345678901234567890"), 123456789012345678901234567890.0);
+    EXPECT_EQ(parsed_double("0.30000000000000004"), 0.30000000000000004);
+    EXPECT_EQ(parsed_double("9007199254740993.0"), 9007199254740992.0);
 }
 
 }  // namespace

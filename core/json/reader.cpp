@@ -17,7 +17,6 @@ namespace {
 constexpr std::string_view control_in_string =
     "control character (\\u0000-\\u001F) found while parsing a string";
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The index of the first byte from `from` on that ends the plain run of a string: `"`, `\`,
@@ -96,10 +95,6 @@ std::string Reader::fault_at_next(std::string_view message) const {
 }
 
 // ---- structure ----
-
-void Reader::skip_blanks() {
-    while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
-}
 
 Result<Kind> Reader::peek() {
     skip_blanks();
@@ -357,37 +352,36 @@ Result<Number> Reader::scan_number() {
     const bool negative = text_[pos_] == '-';
     if (negative) ++pos_;
     if (at_end()) return fail(fault("EOF while parsing a value"));
-    std::uint64_t magnitude = 0;
-    bool overflow = false;
-    std::size_t significant = 0;  // integer digits after leading zeros
+    // The significant digits (leading zeros dropped) as far as 19 of them fit, and how many
+    // there were.
+    std::uint64_t digits = 0;
+    std::int64_t count = 0;
+    const auto take = [&](char c) {
+        if (count == 0 && c == '0') return;
+        if (count < 19) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        ++count;
+    };
     if (text_[pos_] == '0') {
         ++pos_;
         if (!at_end() && is_digit(text_[pos_])) return fail(fault_at_next("invalid number"));
     } else if (is_digit(text_[pos_])) {
-        while (!at_end() && is_digit(text_[pos_])) {
-            const auto d = static_cast<std::uint64_t>(text_[pos_] - '0');
-            if (magnitude > (UINT64_MAX - d) / 10) overflow = true;
-            magnitude = magnitude * 10 + d;
-            ++significant;
-            ++pos_;
-        }
+        while (!at_end() && is_digit(text_[pos_])) take(text_[pos_++]);
     } else {
         ++pos_;
         return fail(fault("invalid number"));
     }
+    const std::int64_t whole_digits = count;
+    std::int64_t after_point = 0;  // digits after the point
+    std::int64_t zeros_after_point = 0;  // before the first significant digit, when none came before
     bool integral = true;
-    std::int64_t leading = significant > 0 ? static_cast<std::int64_t>(significant) - 1 : 0;
-    bool seen_nonzero = significant > 0;
     if (!at_end() && text_[pos_] == '.') {
         integral = false;
         ++pos_;
         const std::size_t digits_from = pos_;
         while (!at_end() && is_digit(text_[pos_])) {
-            if (!seen_nonzero) {
-                --leading;
-                seen_nonzero = text_[pos_] != '0';
-            }
-            ++pos_;
+            if (count == 0 && text_[pos_] == '0') ++zeros_after_point;
+            take(text_[pos_++]);
+            ++after_point;
         }
         if (pos_ == digits_from) {
             return fail(at_end() ? fault_at_next("EOF while parsing a value")
@@ -414,17 +408,36 @@ Result<Number> Reader::scan_number() {
         }
         if (negative_exponent) exponent = -exponent;
     }
-    if (integral && !overflow) {
-        if (!negative) return Number::of_unsigned(magnitude);
-        if (magnitude != 0 && magnitude <= (std::uint64_t{1} << 63)) {
-            return Number{Number::Kind::signed_int, 0, static_cast<std::int64_t>(0 - magnitude), 0.0};
+    const bool exact_digits = count <= 19;
+    if (integral && exact_digits) {
+        if (!negative) return Number::of_unsigned(digits);
+        if (digits != 0 && digits <= (std::uint64_t{1} << 63)) {
+            return Number{Number::Kind::signed_int, 0, static_cast<std::int64_t>(0 - digits), 0.0};
         }
+    }
+    if (integral && count == 20 && !negative) {
+        std::uint64_t value = 0;
+        const auto parsed = std::from_chars(text_.data() + start, text_.data() + pos_, value);
+        if (parsed.ec == std::errc()) return Number::of_unsigned(value);
+    }
+    // Few digits and a small power of ten: the one rounding of a division or product of two
+    // exact doubles is the correctly rounded value.
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::int64_t scale = exponent - after_point;
+    if (exact_digits && digits <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        double value = static_cast<double>(digits);
+        value = scale < 0 ? value / powers[-scale] : value * powers[scale];
+        return Number::of_double(negative ? -value : value);
     }
     double value = 0.0;
     const auto parsed = std::from_chars(text_.data() + start, text_.data() + pos_, value);
     if (parsed.ec == std::errc::result_out_of_range) {
-        // Too large is a fault; too small to represent reads as zero.
-        if (seen_nonzero && leading + exponent > 0) return fail(fault("number out of range"));
+        // Too large is a fault; too small to represent reads as zero. The decimal exponent of
+        // the first significant digit tells which.
+        const std::int64_t first = (whole_digits > 0 ? whole_digits - 1 : -(zeros_after_point + 1)) + exponent;
+        if (count > 0 && first > 0) return fail(fault("number out of range"));
         value = negative ? -0.0 : 0.0;
     }
     return Number::of_double(value);
@@ -437,6 +450,16 @@ Result<std::string> Reader::read_string(std::string_view wanted) {
     auto s = scan_string();
     if (!s) return fail(s.error());
     return std::string(*s);
+}
+
+Status Reader::read_string_into(std::string& out) {
+    skip_blanks();
+    if (at_end()) return fail(fault_at_next("EOF while parsing a value"));
+    if (text_[pos_] != '"') return fail(invalid_type("a string"));
+    auto s = scan_string();
+    if (!s) return fail(s.error());
+    out.assign(*s);
+    return {};
 }
 
 Result<double> Reader::read_f64() {

@@ -91,6 +91,7 @@ public:
     // Typed reads of the next value. A value of another kind is "invalid type: <found>,
     // expected <wanted>" with the position after that value.
     Result<std::string> read_string(std::string_view wanted = "a string");
+    Status read_string_into(std::string& out);  // the same, replacing the text in out
     Result<double> read_f64();           // any number; wanted "f64"
     Result<std::uint64_t> read_u64();    // wanted "u64"; a negative integer is "invalid value"
     Result<bool> read_bool();            // wanted "a boolean"
@@ -129,7 +130,14 @@ private:
     // A fault about the byte the reader is looking at (the column of that byte).
     std::string fault_at_next(std::string_view message) const;
 
-    void skip_blanks();
+    void skip_blanks() {
+        // Compact text has no blanks: the common case is one comparison.
+        while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') {
+            const char c = text_[pos_];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
+            ++pos_;
+        }
+    }
     bool at_end() const { return pos_ >= text_.size(); }
     Status enter();
     void leave();

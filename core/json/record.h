@@ -8,12 +8,14 @@
 //   constexpr json::RecordSpec<2> pair_spec{"struct Pair", "struct Pair with 2 elements",
 //                                           {{{"name"}, {"note", true}}}};
 //   Status read_pair_field(json::Reader& r, Pair& p, std::size_t field) {
-//       if (field == 0) return json::read_into(r.read_string(), p.name);
+//       if (field == 0) return r.read_string_into(p.name);
 //       return json::read_into(r.read_optional_string(), p.note);
 //   }
 //   Result<Pair> read_pair(json::Reader& r) {
 //       return json::read_record<Pair>(r, pair_spec, read_pair_field);
 //   }
+//
+// A nested record or a list of them is read in place: read_record_into, read_list.
 
 #include <array>
 #include <cstddef>
@@ -76,35 +78,36 @@ Status read_into(Result<T>&& read, Field& field) {
 // read_field(Reader&, Record&, std::size_t field) -> Status
 
 template <class Record, std::size_t N, class ReadField>
-Result<Record> read_record_object(Reader& r, const RecordSpec<N>& spec, ReadField&& read_field) {
-    if (auto s = r.begin_object(); !s) return fail(std::move(s.error()));
-    Record record{};
+Status read_record_object(Reader& r, const RecordSpec<N>& spec, Record& record, ReadField&& read_field) {
+    if (auto s = r.begin_object(); !s) return s;
     std::array<bool, N> seen{};
+    std::size_t expected = 0;  // stored texts hold the keys in declaration order: try that first
     for (;;) {
         auto key = r.next_key();
         if (!key) return fail(std::move(key.error()));
         if (!*key) break;
-        const std::size_t field = spec.field_of(**key);
+        const std::size_t field =
+            expected < N && spec.fields[expected].key == **key ? expected : spec.field_of(**key);
         if (field == N) {
-            if (auto s = r.skip_value(); !s) return fail(std::move(s.error()));
+            if (auto s = r.skip_value(); !s) return s;
             continue;
         }
         if (seen[field]) return fail(r.fault(duplicate_field(spec.fields[field].key)));
         seen[field] = true;
-        if (auto s = read_field(r, record, field); !s) return fail(std::move(s.error()));
+        expected = field + 1;
+        if (auto s = read_field(r, record, field); !s) return s;
     }
     for (std::size_t i = 0; i < N; ++i) {
         if (!seen[i] && !spec.fields[i].may_be_absent) {
             return fail(r.fault(missing_field(spec.fields[i].key)));
         }
     }
-    return record;
+    return {};
 }
 
 template <class Record, std::size_t N, class ReadField>
-Result<Record> read_record_array(Reader& r, const RecordSpec<N>& spec, ReadField&& read_field) {
-    if (auto s = r.begin_array(); !s) return fail(std::move(s.error()));
-    Record record{};
+Status read_record_array(Reader& r, const RecordSpec<N>& spec, Record& record, ReadField&& read_field) {
+    if (auto s = r.begin_array(); !s) return s;
     bool ended = false;
     for (std::size_t i = 0; i < N; ++i) {
         if (!ended) {
@@ -116,26 +119,32 @@ Result<Record> read_record_array(Reader& r, const RecordSpec<N>& spec, ReadField
             if (spec.fields[i].may_be_short) continue;
             return fail(r.fault(invalid_length(i, spec.with_elements)));
         }
-        if (auto s = read_field(r, record, i); !s) return fail(std::move(s.error()));
+        if (auto s = read_field(r, record, i); !s) return s;
     }
-    if (!ended) {
-        if (auto s = r.end_array(); !s) return fail(std::move(s.error()));
-    }
-    return record;
+    if (ended) return {};
+    return r.end_array();
 }
 
-// Either form, chosen by the next value's kind; any other kind is
-// "invalid type: <found>, expected <name>".
+// Either form into a default-constructed record, chosen by the next value's kind; any other
+// kind is "invalid type: <found>, expected <name>".
 template <class Record, std::size_t N, class ReadField>
-Result<Record> read_record(Reader& r, const RecordSpec<N>& spec, ReadField&& read_field) {
+Status read_record_into(Reader& r, const RecordSpec<N>& spec, Record& record, ReadField&& read_field) {
     auto kind = r.peek();
     if (!kind) return fail(std::move(kind.error()));
-    if (*kind == Kind::object) return read_record_object<Record>(r, spec, read_field);
-    if (*kind == Kind::array) return read_record_array<Record>(r, spec, read_field);
+    if (*kind == Kind::object) return read_record_object(r, spec, record, read_field);
+    if (*kind == Kind::array) return read_record_array(r, spec, record, read_field);
     return fail(r.invalid_type(spec.name));
 }
 
-// A list field: a JSON array whose elements read_element(Reader&) -> Result<T> reads in order.
+template <class Record, std::size_t N, class ReadField>
+Result<Record> read_record(Reader& r, const RecordSpec<N>& spec, ReadField&& read_field) {
+    Result<Record> record(std::in_place);
+    if (auto s = read_record_into(r, spec, *record, read_field); !s) return fail(std::move(s.error()));
+    return record;
+}
+
+// A list field: a JSON array whose elements read_element(Reader&, T&) -> Status reads in
+// order, each into a new default-constructed element.
 template <class T, class ReadElement>
 Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element) {
     auto kind = r.peek();
@@ -146,10 +155,19 @@ Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element) {
         auto more = r.next_element();
         if (!more) return fail(std::move(more.error()));
         if (!*more) return {};
-        auto element = read_element(r);
-        if (!element) return fail(std::move(element.error()));
-        list.push_back(std::move(*element));
+        if (auto s = read_element(r, list.emplace_back()); !s) return s;
     }
+}
+
+// The same, gathering the elements in scratch first: its capacity is kept from one list to
+// the next, so each list is allocated once, at its final size.
+template <class T, class ReadElement>
+Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element, std::vector<T>& scratch) {
+    scratch.clear();
+    if (auto s = read_list(r, scratch, read_element); !s) return s;
+    list.reserve(list.size() + scratch.size());
+    for (T& element : scratch) list.push_back(std::move(element));
+    return {};
 }
 
 // ---- from a value ----

@@ -8,41 +8,45 @@ namespace {
 
 Status read_line_item_field(json::Reader& r, LineItem& item, std::size_t field) {
     switch (field) {
-        case 0: return json::read_into(r.read_string(), item.id);
-        case 1: return json::read_into(r.read_string(), item.code);
-        case 2: return json::read_into(r.read_string(), item.item);
-        case 3: return json::read_into(r.read_string(), item.supplier);
-        case 4: return json::read_into(r.read_string(), item.url);
+        case 0: return r.read_string_into(item.id);
+        case 1: return r.read_string_into(item.code);
+        case 2: return r.read_string_into(item.item);
+        case 3: return r.read_string_into(item.supplier);
+        case 4: return r.read_string_into(item.url);
         case 5: return json::read_into(r.read_f64(), item.quantity);
         default: return json::read_into(r.read_f64(), item.price);
     }
 }
 
-Result<LineItem> deserialize_line_item(json::Reader& r) {
-    return json::read_record<LineItem>(r, quote_specs::line_item, read_line_item_field);
+Status deserialize_line_item(json::Reader& r, LineItem& item) {
+    return json::read_record_into(r, quote_specs::line_item, item, read_line_item_field);
 }
 
-Status read_section_field(json::Reader& r, QuoteSection& section, std::size_t field) {
+// The line items of every section gather in one scratch list, so that each section's list
+// is allocated once.
+Status deserialize_quote_section(json::Reader& r, QuoteSection& section, std::vector<LineItem>& scratch) {
+    const auto read_field = [&scratch](json::Reader& reader, QuoteSection& into, std::size_t field) -> Status {
+        switch (field) {
+            case 0: return reader.read_string_into(into.id);
+            case 1: return reader.read_string_into(into.title);
+            default: return json::read_list(reader, into.items, deserialize_line_item, scratch);
+        }
+    };
+    return json::read_record_into(r, quote_specs::section, section, read_field);
+}
+
+Status read_quote_field(json::Reader& r, Quote& quote, std::size_t field, std::vector<LineItem>& scratch) {
     switch (field) {
-        case 0: return json::read_into(r.read_string(), section.id);
-        case 1: return json::read_into(r.read_string(), section.title);
-        default: return json::read_list(r, section.items, deserialize_line_item);
-    }
-}
-
-Result<QuoteSection> deserialize_quote_section(json::Reader& r) {
-    return json::read_record<QuoteSection>(r, quote_specs::section, read_section_field);
-}
-
-Status read_quote_field(json::Reader& r, Quote& quote, std::size_t field) {
-    switch (field) {
-        case 0: return json::read_into(r.read_string(), quote.id);
-        case 1: return json::read_into(r.read_string(), quote.title);
-        case 2: return json::read_into(r.read_string(), quote.code);
-        case 3: return json::read_into(r.read_string(), quote.currency);
-        case 4: return json::read_into(r.read_string(), quote.createdAt);
-        case 5: return json::read_into(r.read_string(), quote.updatedAt);
-        default: return json::read_list(r, quote.sections, deserialize_quote_section);
+        case 0: return r.read_string_into(quote.id);
+        case 1: return r.read_string_into(quote.title);
+        case 2: return r.read_string_into(quote.code);
+        case 3: return r.read_string_into(quote.currency);
+        case 4: return r.read_string_into(quote.createdAt);
+        case 5: return r.read_string_into(quote.updatedAt);
+        default:
+            return json::read_list(r, quote.sections, [&scratch](json::Reader& reader, QuoteSection& section) {
+                return deserialize_quote_section(reader, section, scratch);
+            });
     }
 }
 
@@ -50,7 +54,11 @@ Status read_quote_field(json::Reader& r, Quote& quote, std::size_t field) {
 
 Result<Quote> deserialize_quote(std::string_view text) {
     json::Reader r(text);
-    auto quote = json::read_record<Quote>(r, quote_specs::quote, read_quote_field);
+    std::vector<LineItem> scratch;
+    const auto read_field = [&scratch](json::Reader& reader, Quote& quote, std::size_t field) {
+        return read_quote_field(reader, quote, field, scratch);
+    };
+    auto quote = json::read_record<Quote>(r, quote_specs::quote, read_field);
     if (!quote) return quote;
     if (auto s = r.finish(); !s) return fail(std::move(s.error()));
     return quote;
