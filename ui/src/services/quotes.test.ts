@@ -105,10 +105,22 @@ describe('quote operations in the desktop window', () => {
 });
 
 describe('the fallback store in browser-only mode', () => {
-  it('creates quotes at the front with the UTC date in the code', async () => {
+  it('creates quotes at the front with the UTC date in the code, also after local midnight east of UTC', async () => {
     vi.useFakeTimers({ now: new Date('2026-03-31T22:30:00.000Z'), toFake: ['Date'] });
+    const zone = process.env.TZ;
+    process.env.TZ = 'Asia/Dubai';
     store([quote('old', '2026-01-01T00:00:00.000Z')]);
-    const created = await createQuote();
+    let created: Quote;
+    try {
+      expect(new Date().getDate()).toBe(1);
+      created = await createQuote();
+    } finally {
+      if (zone === undefined) {
+        delete process.env.TZ;
+      } else {
+        process.env.TZ = zone;
+      }
+    }
     expect(created).toEqual({
       id: expect.stringMatching(/^[0-9a-f-]{36}$/),
       title: 'Untitled Quote',
