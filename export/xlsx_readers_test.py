@@ -1,19 +1,26 @@
 #!/usr/bin/python3
 """Opens the sample workbooks with real readers: openpyxl for the sheet, its values, styles,
 frozen panes and page setup; zipinfo and unzip for the archive's entries and their settings.
-Usage: xlsx_readers_test.py SAMPLE_WRITER"""
+A second part exports a stored quote through rudi-cmd, in a time zone far from UTC, and checks
+the title block's date and the entries' time against the UTC clock.
+Usage: xlsx_readers_test.py SAMPLE_WRITER RUDI_CMD"""
 
+import datetime
+import json
+import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 import warnings
+import zipfile
 from pathlib import Path
 
 import openpyxl
 
 SAMPLE_WRITER = sys.argv.pop(1)
+RUDI_CMD = sys.argv.pop(1)
 FOLDER = Path(tempfile.mkdtemp(prefix="rudi-xlsx-readers-"))
 ENTRIES = [
     "[Content_Types].xml",
@@ -137,6 +144,59 @@ class Readers(unittest.TestCase):
             self.assertNotIn("Zip64", verbose)
             self.assertEqual(verbose.count("extended local header:                          no"), 6)
             subprocess.run(["unzip", "-tq", path], check=True, capture_output=True)
+
+
+class ThroughTheCommand(unittest.TestCase):
+    def setUp(self):
+        self.home = Path(tempfile.mkdtemp(prefix="rudi-xlsx-cmd-"))
+        self.env = dict(os.environ, XDG_DATA_HOME=str(self.home), TZ="Pacific/Kiritimati")
+        quote = {"id": "q-cmd", "title": "Villa", "code": "VQ-9", "currency": "AED",
+                 "createdAt": "2026-01-01T00:00:00Z", "updatedAt": "2026-01-01T00:00:00Z",
+                 "sections": [{"id": "s", "title": "Hall", "items": [
+                     {"id": "i", "item": "Lamp", "supplier": "S", "url": "u",
+                      "quantity": 2, "price": 3.5}]}]}
+        self.rudi_cmd("save_quote", {"quote": quote})
+
+    def tearDown(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def rudi_cmd(self, name, args, *extra):
+        done = subprocess.run([RUDI_CMD, name, json.dumps(args), *extra], env=self.env,
+                              capture_output=True, text=True)
+        return done.returncode, json.loads(done.stdout)
+
+    def test_export_both_types(self):
+        for document_type, first in [("indicative", "RUDI Quote"), ("boq", "RUDI")]:
+            target = self.home / f"{document_type}.xlsx"
+            before = datetime.datetime.now(datetime.timezone.utc)
+            code, answer = self.rudi_cmd("export_quote_xlsx",
+                                         {"id": "q-cmd", "documentType": document_type},
+                                         "--save-as", str(target))
+            after = datetime.datetime.now(datetime.timezone.utc)
+            self.assertEqual((code, answer), (0, str(target)))
+            sheet = load(target)["Quote"]
+            self.assertEqual(sheet["A1"].value, first)
+            generated = sheet["A3"].value.rsplit(" ", 1)[1]
+            self.assertIn(generated, {before.strftime("%Y-%m-%d"), after.strftime("%Y-%m-%d")})
+            with zipfile.ZipFile(target) as archive:
+                times = {datetime.datetime(*info.date_time, tzinfo=datetime.timezone.utc)
+                         for info in archive.infolist()}
+            self.assertEqual(len(times), 1)
+            stamp = times.pop()
+            self.assertLessEqual(before.replace(microsecond=0) - datetime.timedelta(seconds=2),
+                                 stamp)
+            self.assertLessEqual(stamp, after)
+        state = (self.home / "com.rudi.quote" / "state.json").read_text()
+        self.assertEqual(state, '{\n  "exportDir": ' + json.dumps(str(self.home)) + "\n}")
+
+    def test_cancelled_and_unknown(self):
+        self.assertEqual(self.rudi_cmd("export_quote_xlsx", {"id": "q-cmd", "documentType": "boq"}),
+                         (1, "Export cancelled"))
+        self.assertEqual(
+            self.rudi_cmd("export_quote_xlsx", {"id": "nope", "documentType": "boq"},
+                          "--save-as", str(self.home / "x.xlsx")),
+            (1, "Query returned no rows"))
+        self.assertFalse((self.home / "x.xlsx").exists())
 
 
 if __name__ == "__main__":
