@@ -47,7 +47,8 @@ TEST(LiveTimeout, EveryExchangeEndsAfterTheTotalTimeOut) {
     auto stalling_result = relay_stalling.get();
     ASSERT_TRUE(stalling_result) << stalling_result.error();
     EXPECT_EQ(stalling_result->status, 200);
-    EXPECT_EQ(stalling_result->body, json::Object{});
+    const json::Value empty_object = json::Object{};
+    EXPECT_EQ(stalling_result->body, empty_object);
 
     auto check_result = check_stalling.get();
     ASSERT_FALSE(check_result);
