@@ -1,0 +1,89 @@
+import { Eye, EyeOff, LoaderCircle } from 'lucide-react';
+import { useState, type FormEvent } from 'react';
+import { failureMessage } from '../services/apiError';
+import { SettingsMessages } from './SettingsMessages';
+
+interface ChangePasswordCardProps {
+  isBusy: boolean;
+  onChangePassword: (currentPassword: string, newPassword: string) => Promise<void>;
+}
+
+const MISMATCH = 'New password and confirmation do not match.';
+
+export function ChangePasswordCard({ isBusy, onChangePassword }: ChangePasswordCardProps) {
+  const [currentPassword, setCurrentPassword] = useState('');
+  const [newPassword, setNewPassword] = useState('');
+  const [confirmPassword, setConfirmPassword] = useState('');
+  const [showPasswords, setShowPasswords] = useState(false);
+  const [passwordError, setPasswordError] = useState<string | null>(null);
+  const [passwordNotice, setPasswordNotice] = useState<string | null>(null);
+  const [isChangingPassword, setIsChangingPassword] = useState(false);
+
+  function typed(store: (text: string) => void) {
+    return (text: string) => {
+      store(text);
+      setPasswordError(null);
+    };
+  }
+
+  async function submitPasswordChange(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    setPasswordError(null);
+    setPasswordNotice(null);
+    if (newPassword !== confirmPassword) {
+      setPasswordError(MISMATCH);
+      return;
+    }
+    setIsChangingPassword(true);
+    try {
+      await onChangePassword(currentPassword, newPassword);
+      setCurrentPassword('');
+      setNewPassword('');
+      setConfirmPassword('');
+      setPasswordNotice('Password changed.');
+    } catch (failure) {
+      setPasswordError(failureMessage(failure, String(failure)));
+    } finally {
+      setIsChangingPassword(false);
+    }
+  }
+
+  const fields: [caption: string, value: string, store: (text: string) => void, hint: string][] = [
+    ['Current Password', currentPassword, typed(setCurrentPassword), 'current-password'],
+    ['New Password', newPassword, typed(setNewPassword), 'new-password'],
+    ['Confirm New Password', confirmPassword, typed(setConfirmPassword), 'new-password'],
+  ];
+
+  return (
+    <section className="settings-card settings-card--wide">
+      <div className="settings-card-title-row">
+        <h3>Change Password</h3>
+        <button
+          type="button"
+          className="settings-eye"
+          onClick={() => setShowPasswords((shown) => !shown)}
+        >
+          {showPasswords ? <EyeOff size={16} /> : <Eye size={16} />}
+        </button>
+      </div>
+      <form className="settings-form" onSubmit={(event) => void submitPasswordChange(event)}>
+        {fields.map(([caption, value, store, hint]) => (
+          <label key={caption}>
+            <span>{caption}</span>
+            <input
+              type={showPasswords ? 'text' : 'password'}
+              autoComplete={hint}
+              value={value}
+              onChange={(event) => store(event.target.value)}
+            />
+          </label>
+        ))}
+        <SettingsMessages error={passwordError} notice={passwordNotice} />
+        <button type="submit" className="save-action settings-submit" disabled={isBusy || isChangingPassword}>
+          {isChangingPassword && <LoaderCircle className="spin" size={15} />}
+          Change Password
+        </button>
+      </form>
+    </section>
+  );
+}

@@ -1,0 +1,105 @@
+import { Download, FileSpreadsheet, Folder, List, Plus, Save, Trash2, WalletCards } from 'lucide-react';
+import { formatMoney, quoteGrandTotal } from '../services/model';
+import type { LineItemFields, QuoteFields, SectionFields } from '../services/quoteEdits';
+import type { Quote } from '../services/types';
+import { MetricCard } from './MetricCard';
+import { QuoteSectionCard } from './QuoteSectionCard';
+import type { ExportKind } from './workspaceProps';
+
+interface QuoteEditorProps {
+  quote: Quote;
+  sectionCount: number;
+  lineItemCount: number;
+  isQuoteBusy: boolean;
+  setExportKind: (kind: ExportKind) => void;
+  onSave: () => void;
+  onDelete: (id: string) => void;
+  updateQuoteFields: (fields: QuoteFields) => void;
+  addSection: () => void;
+  updateSection: (sectionId: string, fields: SectionFields) => void;
+  removeSection: (sectionId: string) => void;
+  addLineItem: (sectionId: string) => void;
+  updateLineItem: (sectionId: string, itemId: string, fields: LineItemFields) => void;
+  removeLineItem: (sectionId: string, itemId: string) => void;
+  openExternalUrl: (url: string) => void;
+}
+
+export function QuoteEditor({
+  quote,
+  sectionCount,
+  lineItemCount,
+  isQuoteBusy,
+  setExportKind,
+  onSave,
+  onDelete,
+  updateQuoteFields,
+  addSection,
+  ...sectionHandlers
+}: QuoteEditorProps) {
+  return (
+    <div className="quote-editor">
+      <div className="editor-toolbar">
+        <div className="meta-grid">
+          <label>
+            <span>Quote Code</span>
+            <input type="text" value={quote.code} onChange={(event) => updateQuoteFields({ code: event.target.value })} />
+          </label>
+          <label className="title-field">
+            <span>Title</span>
+            <input
+              type="text"
+              value={quote.title}
+              onChange={(event) => updateQuoteFields({ title: event.target.value })}
+            />
+          </label>
+          <label className="currency-field">
+            <span>Currency</span>
+            <input
+              type="text"
+              value={quote.currency}
+              onChange={(event) => updateQuoteFields({ currency: event.target.value.toUpperCase() })}
+            />
+          </label>
+        </div>
+        <div className="header-actions">
+          <button type="button" className="ghost-action" onClick={() => setExportKind('xlsx')}>
+            <FileSpreadsheet size={17} />
+            XLSX
+          </button>
+          <button type="button" className="ghost-action" onClick={() => setExportKind('pdf')}>
+            <Download size={17} />
+            PDF
+          </button>
+          <button type="button" className="save-action" disabled={isQuoteBusy} onClick={onSave}>
+            <Save size={17} />
+            Save
+          </button>
+        </div>
+      </div>
+      <div className="quote-metrics">
+        <MetricCard icon={Folder} caption="Sections" value={String(sectionCount)} note="Total sections" />
+        <MetricCard icon={List} caption="Line Items" value={String(lineItemCount)} note="Total line items" />
+        <MetricCard
+          icon={WalletCards}
+          caption="Grand Total"
+          value={formatMoney(quoteGrandTotal(quote), quote.currency)}
+          note="Quote total"
+          variant="total"
+        />
+      </div>
+      <div className="sections">
+        {quote.sections.map((section) => (
+          <QuoteSectionCard key={section.id} section={section} currency={quote.currency} {...sectionHandlers} />
+        ))}
+        <button type="button" className="add-section" onClick={addSection}>
+          <Plus size={18} />
+          Add Section
+        </button>
+      </div>
+      <button type="button" className="danger-link" onClick={() => onDelete(quote.id)}>
+        <Trash2 size={16} />
+        Delete Quote
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,24 @@
+import { LogOut } from 'lucide-react';
+import type { SyncState } from './workspaceProps';
+
+interface SidebarStatusProps {
+  displayName: string;
+  statusText: string;
+  syncState: SyncState;
+  onLogout: () => void;
+}
+
+export function SidebarStatus({ displayName, statusText, syncState, onLogout }: SidebarStatusProps) {
+  return (
+    <div className="sidebar-status">
+      <span className="status-dot" />
+      <div className="sidebar-status__text">
+        <div className="sidebar-status__name">{displayName}</div>
+        <div className="sidebar-status__line">{`${statusText} | Sync: ${syncState}`}</div>
+      </div>
+      <button type="button" className="sidebar-logout" title="Log out" onClick={onLogout}>
+        <LogOut size={16} />
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,11 @@
+import { APP_VERSION, BUILD_ID, BUILD_TIME } from '../services/constants';
+
+export function StatusBar() {
+  return (
+    <footer className="status-bar">
+      <span className="build-label" title={`Built ${BUILD_TIME}`}>
+        {`RUDI Quote ${APP_VERSION} | Build: ${BUILD_ID}`}
+      </span>
+    </footer>
+  );
+}
