@@ -62,10 +62,10 @@ Result<BackendResponse> api_request(const BackendRequest& request,
 
     auto response = client->send(http);
     if (!response) {
-        return fail(fmt::format(
-            "Could not reach RUDI Quote backend at {}. Check internet connection or "
-            "VPN/firewall. ({})",
-            backend_host(), response.error()));
+        return fail(
+            fmt::format("Could not reach RUDI Quote backend at {}. Check internet connection or "
+                        "VPN/firewall. ({})",
+                        backend_host(), response.error()));
     }
     return BackendResponse{response->status, body_of(*response)};
 }

@@ -1,11 +1,10 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "core/json/parse.h"
 #include "gateway/backend_relay.h"
@@ -21,7 +20,7 @@ using testing::PeerTls;
 // The relay against real peers on 127.0.0.1: HTTPS with the test CA (client certificates
 // optional, or required) and plain HTTP.
 class LiveRelay : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         https_ = new PeerProcess(testing::test_peer_command(PeerTls::client_optional));
         strict_ = new PeerProcess(testing::test_peer_command(PeerTls::client_required));
@@ -33,8 +32,8 @@ protected:
         delete plain_;
     }
     void SetUp() override {
-        for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY",
-                                 "all_proxy", "NO_PROXY", "no_proxy"}) {
+        for (const char* name : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy",
+                                 "ALL_PROXY", "all_proxy", "NO_PROXY", "no_proxy"}) {
             unsetenv(name);
         }
     }
@@ -43,11 +42,12 @@ protected:
     static std::string https_base(const PeerProcess* peer = https_) {
         return "https://127.0.0.1:" + fmt::to_string(peer->port());
     }
-    static HttpClientOptions trusting(std::optional<std::filesystem::path> identity =
-                                          testing::test_pki().client_p12_legacy) {
+    static HttpClientOptions trusting(
+        std::optional<std::filesystem::path> identity = testing::test_pki().client_p12_legacy) {
         HttpClientOptions options;
         options.ca_file = testing::test_pki().ca_cert;
-        options.identity_file = identity ? *identity : std::filesystem::path("/nonexistent/none.p12");
+        options.identity_file =
+            identity ? *identity : std::filesystem::path("/nonexistent/none.p12");
         return options;
     }
     static Result<BackendResponse> relay(BackendRequest request,
@@ -84,7 +84,8 @@ protected:
 };
 
 TEST_F(LiveRelay, SendsBearerAndCompactJsonOverHttp11WithTheClientCertificate) {
-    json::Value body = json::Object{{"quotes", json::Array{}}, {"deleted_quotes", json::Array{1.5, "x"}}};
+    json::Value body =
+        json::Object{{"quotes", json::Array{}}, {"deleted_quotes", json::Array{1.5, "x"}}};
     auto seen = echo("POST", "/sync/quotes", "tok-123", body);
     EXPECT_EQ(seen.find("method")->as_string(), "POST");
     EXPECT_EQ(seen.find("target")->as_string(), "/echo/api/sync/quotes");
@@ -217,11 +218,12 @@ TEST_F(LiveRelay, RedirectToAnotherOriginDropsTheToken) {
 }
 
 TEST_F(LiveRelay, TransportFailuresNameTheBackendHost) {
-    auto refused = relay({"http://127.0.0.1:" + fmt::to_string(testing::refused_port()) + "/api", "GET",
-                          "/x", std::nullopt, std::nullopt});
+    auto refused = relay({"http://127.0.0.1:" + fmt::to_string(testing::refused_port()) + "/api",
+                          "GET", "/x", std::nullopt, std::nullopt});
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.error().starts_with(unreachable_prefix())) << refused.error();
-    EXPECT_NE(refused.error().find("Couldn't connect to server"), std::string::npos) << refused.error();
+    EXPECT_NE(refused.error().find("Couldn't connect to server"), std::string::npos)
+        << refused.error();
     EXPECT_TRUE(refused.error().ends_with(")"));
 
     for (const char* base : {"", "foo", "ftp://127.0.0.1/api", "http://[::1/api"}) {
@@ -269,7 +271,8 @@ TEST_F(LiveRelay, ChecksTheServerCertificate) {
 TEST_F(LiveRelay, ClientCertificateIsOptionalAndReadAtEveryCall) {
     const auto& pki = testing::test_pki();
     for (const auto& file : {pki.client_p12_legacy, pki.client_p12_modern}) {
-        auto seen = relay({https_base(), "GET", "/echo", std::nullopt, std::nullopt}, trusting(file));
+        auto seen =
+            relay({https_base(), "GET", "/echo", std::nullopt, std::nullopt}, trusting(file));
         ASSERT_TRUE(seen) << seen.error();
         EXPECT_EQ(seen->body.find("client_cert")->as_string(), "rudi-test-client");
     }
@@ -278,7 +281,8 @@ TEST_F(LiveRelay, ClientCertificateIsOptionalAndReadAtEveryCall) {
     std::ofstream(garbage) << "not a certificate";
     for (const auto& file : {std::filesystem::path("/nonexistent/x.p12"), garbage,
                              pki.client_p12_wrong_password, pki.ca_cert, folder.path()}) {
-        auto seen = relay({https_base(), "GET", "/echo", std::nullopt, std::nullopt}, trusting(file));
+        auto seen =
+            relay({https_base(), "GET", "/echo", std::nullopt, std::nullopt}, trusting(file));
         ASSERT_TRUE(seen) << file << ": " << seen.error();
         EXPECT_TRUE(seen->body.find("client_cert")->is_null()) << file;
     }
@@ -307,7 +311,8 @@ TEST_F(LiveRelay, ServerThatRequiresACertificate) {
 TEST_F(LiveRelay, ProxyComesFromEitherCaseOfTheVariables) {
     std::string proxy = "http://127.0.0.1:" + fmt::to_string(plain_->port());
     setenv("HTTP_PROXY", proxy.c_str(), 1);
-    auto through = relay({"http://backend.invalid/api", "GET", "/echo", std::nullopt, std::nullopt});
+    auto through =
+        relay({"http://backend.invalid/api", "GET", "/echo", std::nullopt, std::nullopt});
     ASSERT_TRUE(through) << through.error();
     EXPECT_EQ(through->body.find("target")->as_string(), "http://backend.invalid/api/echo");
 

@@ -34,8 +34,9 @@ TEST(CheckBackendPath, RefusesAbsoluteUrls) {
 }
 
 TEST(CheckBackendMethod, AcceptsTokensAsGiven) {
-    for (const char* method : {"GET", "POST", "PUT", "DELETE", "HEAD", "OPTIONS", "CONNECT", "PATCH",
-                               "TRACE", "patch", "post", "X-Custom!#$%&'*+-.^_`|~", "M1"}) {
+    for (const char* method :
+         {"GET", "POST", "PUT", "DELETE", "HEAD", "OPTIONS", "CONNECT", "PATCH", "TRACE", "patch",
+          "post", "X-Custom!#$%&'*+-.^_`|~", "M1"}) {
         EXPECT_TRUE(check_backend_method(method)) << method;
     }
 }

@@ -1,11 +1,10 @@
 #include "gateway/client_identity.h"
 
+#include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -73,8 +73,8 @@ std::string url_part(CURLU* url, CURLUPart part, unsigned flags = 0) {
 Result<Url> parse_url(const std::string& text) {
     Url url(curl_url());
     if (!url) return fail(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
-    CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, text.c_str(),
-                                CURLU_ALLOW_SPACE | CURLU_URLENCODE);
+    CURLUcode rc =
+        curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_ALLOW_SPACE | CURLU_URLENCODE);
     if (rc != CURLUE_OK) return fail(std::string("URL rejected: ") + curl_url_strerror(rc));
     return url;
 }
@@ -185,7 +185,8 @@ Result<Exchange> exchange_once(const HttpRequest& request, const Settings& setti
 
     auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (remaining.count() <= 0) {
-        return fail(fmt::format("Operation timed out after {} milliseconds", kTotalTimeout.count()));
+        return fail(
+            fmt::format("Operation timed out after {} milliseconds", kTotalTimeout.count()));
     }
 
     Easy easy(curl_easy_init());
@@ -243,10 +244,12 @@ Result<Exchange> exchange_once(const HttpRequest& request, const Settings& setti
         auto size = static_cast<curl_off_t>(request.body ? request.body->size() : 0);
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, data);
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, size);
-        if (request.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        if (request.method != "POST")
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     } else {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-        if (request.method != "GET") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        if (request.method != "GET")
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);

@@ -41,13 +41,13 @@ struct HttpResponse {
 // the whole exchange up to the last body byte, HTTP/1.1, at most 10 redirects, proxies from the
 // environment only, no compression, server checked against the trust store with its host name.
 class HttpClient {
-public:
+  public:
     // Sends the request and follows redirects. Fails with the client's own text when no
     // final status arrives (bad URL, method or header value, connection, TLS, time-out,
     // too many redirects); nothing is sent when the request itself is malformed.
     Result<HttpResponse> send(const HttpRequest& request) const;
 
-private:
+  private:
     friend Result<HttpClient> build_http_client(const HttpClientOptions& options);
     HttpClient() = default;
 

@@ -27,7 +27,8 @@ void reap_in_background(pid_t pid) {
     if (pthread_attr_init(&attributes) != 0) return;
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     pthread_t thread;
-    pthread_create(&thread, &attributes, reap, reinterpret_cast<void*>(static_cast<std::intptr_t>(pid)));
+    pthread_create(&thread, &attributes, reap,
+                   reinterpret_cast<void*>(static_cast<std::intptr_t>(pid)));
     pthread_attr_destroy(&attributes);
 }
 

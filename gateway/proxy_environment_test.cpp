@@ -10,14 +10,15 @@ namespace rudi::gateway {
 namespace {
 
 class ProxyEnvironment : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : kNames) unsetenv(name);
     }
     void TearDown() override { SetUp(); }
 
-    static constexpr const char* kNames[] = {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy",
-                                             "ALL_PROXY",  "all_proxy",  "NO_PROXY",    "no_proxy"};
+    static constexpr const char* kNames[] = {"HTTP_PROXY",  "http_proxy", "HTTPS_PROXY",
+                                             "https_proxy", "ALL_PROXY",  "all_proxy",
+                                             "NO_PROXY",    "no_proxy"};
 };
 
 TEST_F(ProxyEnvironment, NoVariablesMeansDirect) {

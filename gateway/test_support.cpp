@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 #include <charconv>
-
-#include <fmt/format.h>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -28,8 +27,8 @@ namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
     std::random_device random;
-    path_ = platform::temporary_folder() /
-            fmt::format("rudi-gateway-test-{}-{}", getpid(), random());
+    path_ =
+        platform::temporary_folder() / fmt::format("rudi-gateway-test-{}-{}", getpid(), random());
     fs::create_directories(path_);
 }
 
@@ -59,17 +58,19 @@ void issue(const fs::path& dir, const std::string& name, const std::string& subj
     fs::path csr = dir / (name + ".csr");
     fs::path ext = dir / (name + ".ext");
     write_text(ext, extensions);
-    run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + quoted(key) +
-        " -out " + quoted(csr) + " -subj '" + subject + "'");
-    run("openssl x509 -req -in " + quoted(csr) + " -CA " + quoted(dir / (ca + ".pem")) + " -CAkey " +
-        quoted(dir / (ca + ".key")) + " -CAcreateserial -days 2 -out " +
+    run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " +
+        quoted(key) + " -out " + quoted(csr) + " -subj '" + subject + "'");
+    run("openssl x509 -req -in " + quoted(csr) + " -CA " + quoted(dir / (ca + ".pem")) +
+        " -CAkey " + quoted(dir / (ca + ".key")) + " -CAcreateserial -days 2 -out " +
         quoted(dir / (name + ".pem")) + " -extfile " + quoted(ext));
 }
 
 void make_ca(const fs::path& dir, const std::string& name, const std::string& subject) {
-    run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -keyout " +
+    run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        "-keyout " +
         quoted(dir / (name + ".key")) + " -out " + quoted(dir / (name + ".pem")) + " -subj '" +
-        subject + "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign");
+        subject +
+        "' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign");
 }
 
 TestPki make_pki(const fs::path& dir) {
@@ -81,11 +82,12 @@ TestPki make_pki(const fs::path& dir) {
 
     fs::path password = dir / "password.txt";
     write_text(password, std::string(client_certificate_password()) + "\n");
-    std::string passout = client_certificate_password().empty() ? "pass:" : "file:" + quoted(password);
+    std::string passout =
+        client_certificate_password().empty() ? "pass:" : "file:" + quoted(password);
     std::string export_client = "openssl pkcs12 -export -in " + quoted(dir / "client.pem") +
                                 " -inkey " + quoted(dir / "client.key");
-    TestPki pki{dir / "ca.pem",         dir / "server.pem",       dir / "server.key",
-                dir / "legacy.p12",     dir / "modern.p12",       dir / "wrong-password.p12",
+    TestPki pki{dir / "ca.pem",      dir / "server.pem", dir / "server.key",
+                dir / "legacy.p12",  dir / "modern.p12", dir / "wrong-password.p12",
                 dir / "other-ca.pem"};
     run(export_client + " -legacy -passout " + passout + " -out " + quoted(pki.client_p12_legacy));
     run(export_client + " -passout " + passout + " -out " + quoted(pki.client_p12_modern));
@@ -146,7 +148,8 @@ std::vector<std::string> test_peer_command(PeerTls tls) {
     std::vector<std::string> argv = {RUDI_TEST_PYTHON, RUDI_GATEWAY_SOURCE_DIR "/test_peer.py"};
     if (tls == PeerTls::none) return argv;
     const auto& pki = test_pki();
-    argv.insert(argv.end(), {"--tls-cert", pki.server_cert.string(), "--tls-key", pki.server_key.string()});
+    argv.insert(argv.end(),
+                {"--tls-cert", pki.server_cert.string(), "--tls-key", pki.server_key.string()});
     if (tls != PeerTls::server_only) argv.insert(argv.end(), {"--client-ca", pki.ca_cert.string()});
     if (tls == PeerTls::client_required) argv.push_back("--require-client-cert");
     return argv;
@@ -159,7 +162,8 @@ std::string base64url(std::string_view bytes) {
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                     (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+                     (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                     static_cast<unsigned char>(bytes[i + 2]);
         for (int s : {18, 12, 6, 0}) out += kAlphabet[(v >> s) & 63];
     }
     std::size_t rest = bytes.size() - i;

@@ -13,14 +13,14 @@ namespace rudi::gateway::testing {
 
 // A fresh folder under the system's temporary folder, removed again at the end.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -42,14 +42,14 @@ const TestPki& test_pki();
 
 // A child process that prints its port on its first output line; killed and reaped at the end.
 class PeerProcess {
-public:
+  public:
     explicit PeerProcess(const std::vector<std::string>& argv);
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
     int port() const { return port_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int port_ = 0;
 };
@@ -64,7 +64,7 @@ std::string base64url(std::string_view bytes);
 // A listening socket on 127.0.0.1 that never accepts: connections complete and then hear
 // nothing.
 class SilentListener {
-public:
+  public:
     SilentListener();
     ~SilentListener();
     SilentListener(const SilentListener&) = delete;
@@ -73,7 +73,7 @@ public:
     // True when a connection is waiting to be accepted.
     bool was_contacted() const;
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
 };

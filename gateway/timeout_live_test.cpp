@@ -1,9 +1,8 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <future>
-
-#include <fmt/format.h>
 
 #include "gateway/backend_relay.h"
 #include "gateway/test_support.h"
@@ -30,11 +29,11 @@ TEST(LiveTimeout, EveryExchangeEndsAfterTheTotalTimeOut) {
     auto relay_stalling = std::async(std::launch::async, [&] {
         return api_request({stalling_base, "GET", "/x", std::nullopt, std::nullopt});
     });
-    auto check_stalling = std::async(std::launch::async, [&] {
-        return check_update_manifest(stalling_base, "0.1.14");
-    });
+    auto check_stalling = std::async(
+        std::launch::async, [&] { return check_update_manifest(stalling_base, "0.1.14"); });
     auto download_stalling = std::async(std::launch::async, [&] {
-        UpdateManifest m{"a", "b", "c", "d", "setup.sh", stalling_base, "00", 0, std::nullopt, false};
+        UpdateManifest m{"a",           "b",  "c", "d",          "setup.sh",
+                         stalling_base, "00", 0,   std::nullopt, false};
         return apply_update(m);
     });
 
@@ -52,7 +51,8 @@ TEST(LiveTimeout, EveryExchangeEndsAfterTheTotalTimeOut) {
 
     auto check_result = check_stalling.get();
     ASSERT_FALSE(check_result);
-    EXPECT_TRUE(check_result.error().starts_with("Operation timed out after ")) << check_result.error();
+    EXPECT_TRUE(check_result.error().starts_with("Operation timed out after "))
+        << check_result.error();
 
     auto download_result = download_stalling.get();
     ASSERT_FALSE(download_result);

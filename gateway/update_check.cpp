@@ -9,8 +9,10 @@ namespace rudi::gateway {
 namespace {
 
 void write_optional_string(const std::optional<std::string>& text, std::string& out) {
-    if (text) json::write_string(*text, out);
-    else json::write_null(out);
+    if (text)
+        json::write_string(*text, out);
+    else
+        json::write_null(out);
 }
 
 void write_diagnostics(const UpdateDiagnostics& d, std::string& out) {
@@ -21,8 +23,10 @@ void write_diagnostics(const UpdateDiagnostics& d, std::string& out) {
     out += ",\"requestUrl\":";
     json::write_string(d.requestUrl, out);
     out += ",\"httpStatus\":";
-    if (d.httpStatus) json::write_u64(*d.httpStatus, out);
-    else json::write_null(out);
+    if (d.httpStatus)
+        json::write_u64(*d.httpStatus, out);
+    else
+        json::write_null(out);
     out += ",\"manifestVersion\":";
     write_optional_string(d.manifestVersion, out);
     out += ",\"decision\":";
@@ -34,8 +38,10 @@ void write_diagnostics(const UpdateDiagnostics& d, std::string& out) {
 
 void write_update_check_result(const UpdateCheckResult& result, std::string& out) {
     out += "{\"manifest\":";
-    if (result.manifest) write_update_manifest(*result.manifest, out);
-    else json::write_null(out);
+    if (result.manifest)
+        write_update_manifest(*result.manifest, out);
+    else
+        json::write_null(out);
     out += ",\"diagnostics\":";
     write_diagnostics(result.diagnostics, out);
     out += '}';

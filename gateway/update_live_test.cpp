@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -6,8 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "gateway/sha256.h"
 #include "gateway/test_support.h"
@@ -22,8 +21,16 @@ using testing::PeerTls;
 namespace fs = std::filesystem;
 
 UpdateManifest manifest_of(std::string version) {
-    return {"RUDI Quote", "windows", std::move(version), "abc1234", "RUDI-Quote-setup.sh",
-            "https://h/setup", "00", 7, std::nullopt, false};
+    return {"RUDI Quote",
+            "windows",
+            std::move(version),
+            "abc1234",
+            "RUDI-Quote-setup.sh",
+            "https://h/setup",
+            "00",
+            7,
+            std::nullopt,
+            false};
 }
 
 std::string manifest_text(const UpdateManifest& m) {
@@ -40,7 +47,7 @@ std::string read_file(const fs::path& file) {
 // The update check and the installer download against an HTTPS peer with the test CA. The
 // download folder lives in a private temporary folder.
 class LiveUpdate : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         peer_ = new PeerProcess(testing::test_peer_command(PeerTls::client_optional));
     }
@@ -54,8 +61,10 @@ protected:
         options_.identity_file = testing::test_pki().client_p12_legacy;
     }
     void TearDown() override {
-        if (saved_tmpdir_) setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
-        else unsetenv("TMPDIR");
+        if (saved_tmpdir_)
+            setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         tmp_.reset();
     }
 
@@ -65,7 +74,8 @@ protected:
     }
     // An installer script that leaves a marker file when it runs.
     std::string installer(const std::string& marker_name) const {
-        return fmt::format("#!/bin/sh\necho started > '{}'\n", (tmp_->path() / marker_name).string());
+        return fmt::format("#!/bin/sh\necho started > '{}'\n",
+                           (tmp_->path() / marker_name).string());
     }
     UpdateManifest download(std::string url, std::string sha256, std::string filename) const {
         UpdateManifest m = manifest_of("0.1.15");
@@ -98,7 +108,8 @@ TEST_F(LiveUpdate, OffersOnlyANewerVersion) {
                           {"0.1.14.7", "no_update"},      {"v1.2.3", "update_available"}};
     for (const auto& c : cases) {
         auto manifest = manifest_of(c.version);
-        auto result = check_update_manifest(reply(200, manifest_text(manifest)), "0.1.14", options_);
+        auto result =
+            check_update_manifest(reply(200, manifest_text(manifest)), "0.1.14", options_);
         ASSERT_TRUE(result) << result.error();
         const auto& d = result->diagnostics;
         EXPECT_EQ(d.decision, c.decision) << c.version;
@@ -119,10 +130,12 @@ TEST_F(LiveUpdate, NoContentMeansNoUpdateAndKeepsTheBaseUrlAsGiven) {
     ASSERT_TRUE(result) << result.error();
     std::string out;
     write_update_check_result(*result, out);
-    EXPECT_EQ(out, fmt::format(R"({{"manifest":null,"diagnostics":{{"apiBaseUrl":"{}","currentVersion":)"
-                               R"("0.1.14","requestUrl":"{}/updates/windows/latest?current_version=)"
-                               R"(0.1.14","httpStatus":204,"manifestVersion":null,"decision":"no_update"}}}})",
-                               base_url, reply(204, "x")));
+    EXPECT_EQ(
+        out,
+        fmt::format(R"({{"manifest":null,"diagnostics":{{"apiBaseUrl":"{}","currentVersion":)"
+                    R"("0.1.14","requestUrl":"{}/updates/windows/latest?current_version=)"
+                    R"(0.1.14","httpStatus":204,"manifestVersion":null,"decision":"no_update"}}}})",
+                    base_url, reply(204, "x")));
 }
 
 TEST_F(LiveUpdate, CheckFailures) {
@@ -143,11 +156,13 @@ TEST_F(LiveUpdate, CheckFailures) {
         EXPECT_EQ(result.error(), text);
     }
     // Transport failures are the client's own text, with nothing around it.
-    auto refused = check_update_manifest(fmt::format("http://127.0.0.1:{}", testing::refused_port()),
-                                         "0.1.14", options_);
+    auto refused = check_update_manifest(
+        fmt::format("http://127.0.0.1:{}", testing::refused_port()), "0.1.14", options_);
     ASSERT_FALSE(refused);
-    EXPECT_TRUE(refused.error().starts_with("Failed to connect to 127.0.0.1 port ")) << refused.error();
-    EXPECT_TRUE(check_update_manifest("not a url", "0.1.14", options_).error().starts_with("URL rejected"));
+    EXPECT_TRUE(refused.error().starts_with("Failed to connect to 127.0.0.1 port "))
+        << refused.error();
+    EXPECT_TRUE(
+        check_update_manifest("not a url", "0.1.14", options_).error().starts_with("URL rejected"));
 }
 
 TEST_F(LiveUpdate, InstallsWhenTheDigestMatchesInAnyLetterCase) {
@@ -155,7 +170,8 @@ TEST_F(LiveUpdate, InstallsWhenTheDigestMatchesInAnyLetterCase) {
     std::string upper = sha256_hex(bytes);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     // Reached through one redirect.
-    std::string url = fmt::format("{}/redirect/1/302/reply/200/{}", base(), testing::base64url(bytes));
+    std::string url =
+        fmt::format("{}/redirect/1/302/reply/200/{}", base(), testing::base64url(bytes));
     auto installed = apply_update(download(url, upper, "RUDI Quote: setup/1?.sh"), options_);
     ASSERT_TRUE(installed) << installed.error();
     fs::path saved = tmp_->path() / "rudi-quote-updates" / "RUDI Quote_ setup_1_.sh";
@@ -190,9 +206,12 @@ TEST_F(LiveUpdate, DownloadFailures) {
     auto not_found = apply_update(download(reply(404, "no"), "", "setup.sh"), options_);
     EXPECT_EQ(not_found.error(), "Update download failed with HTTP 404 Not Found");
     auto refused = apply_update(
-        download(fmt::format("http://127.0.0.1:{}/x", testing::refused_port()), "", "setup.sh"), options_);
-    EXPECT_TRUE(refused.error().starts_with("Failed to connect to 127.0.0.1 port ")) << refused.error();
-    EXPECT_TRUE(apply_update(download("", "", "setup.sh"), options_).error().starts_with("URL rejected"));
+        download(fmt::format("http://127.0.0.1:{}/x", testing::refused_port()), "", "setup.sh"),
+        options_);
+    EXPECT_TRUE(refused.error().starts_with("Failed to connect to 127.0.0.1 port "))
+        << refused.error();
+    EXPECT_TRUE(
+        apply_update(download("", "", "setup.sh"), options_).error().starts_with("URL rejected"));
     EXPECT_FALSE(fs::exists(tmp_->path() / "rudi-quote-updates"));
 }
 
@@ -207,11 +226,13 @@ TEST_F(LiveUpdate, NamesThatAreNoFileFailAtTheWrite) {
 }
 
 TEST_F(LiveUpdate, EmptyDownloadOf204AndFilesThatAreNoProgram) {
-    auto empty = apply_update(download(reply(204, "ignored"), sha256_hex(""), "empty.sh"), options_);
+    auto empty =
+        apply_update(download(reply(204, "ignored"), sha256_hex(""), "empty.sh"), options_);
     EXPECT_EQ(empty.error(), "Exec format error (os error 8)");
     EXPECT_EQ(read_file(tmp_->path() / "rudi-quote-updates" / "empty.sh"), "");
     std::string text = "just text, no program";
-    auto not_program = apply_update(download(reply(200, text), sha256_hex(text), "notes.txt"), options_);
+    auto not_program =
+        apply_update(download(reply(200, text), sha256_hex(text), "notes.txt"), options_);
     EXPECT_EQ(not_program.error(), "Exec format error (os error 8)");
     EXPECT_TRUE(fs::exists(tmp_->path() / "rudi-quote-updates" / "notes.txt"));
 }
@@ -220,16 +241,19 @@ TEST_F(LiveUpdate, RefusesADownloadFolderThatOthersCanWrite) {
     fs::create_directories(tmp_->path() / "rudi-quote-updates");
     fs::permissions(tmp_->path() / "rudi-quote-updates", fs::perms::all);
     std::string bytes = installer("never");
-    auto result = apply_update(download(reply(200, bytes), sha256_hex(bytes), "setup.sh"), options_);
+    auto result =
+        apply_update(download(reply(200, bytes), sha256_hex(bytes), "setup.sh"), options_);
     EXPECT_EQ(result.error(), "Permission denied (os error 13)");
     EXPECT_FALSE(fs::exists(tmp_->path() / "rudi-quote-updates" / "setup.sh"));
 }
 
 TEST_F(LiveUpdate, DoesNotWriteThroughALink) {
     fs::create_directories(tmp_->path() / "rudi-quote-updates");
-    fs::create_symlink(tmp_->path() / "elsewhere.sh", tmp_->path() / "rudi-quote-updates" / "setup.sh");
+    fs::create_symlink(tmp_->path() / "elsewhere.sh",
+                       tmp_->path() / "rudi-quote-updates" / "setup.sh");
     std::string bytes = installer("never");
-    auto result = apply_update(download(reply(200, bytes), sha256_hex(bytes), "setup.sh"), options_);
+    auto result =
+        apply_update(download(reply(200, bytes), sha256_hex(bytes), "setup.sh"), options_);
     EXPECT_FALSE(result);
     EXPECT_FALSE(fs::exists(tmp_->path() / "elsewhere.sh"));
 }

@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::size_t kFieldCount = 10;
 constexpr std::array<std::string_view, kFieldCount> kKeys = {
-    "appName",  "platform", "version", "buildCommit",  "filename",
-    "downloadUrl", "sha256", "size",   "releaseNotes", "mandatory"};
+    "appName",     "platform", "version", "buildCommit",  "filename",
+    "downloadUrl", "sha256",   "size",    "releaseNotes", "mandatory"};
 enum Field : std::size_t { kSize = 7, kReleaseNotes = 8, kMandatory = 9 };
 constexpr std::string_view kRecord = "struct UpdateManifest";
 constexpr std::string_view kArrayLength = "struct UpdateManifest with 10 elements";
@@ -49,19 +49,27 @@ Status store(Result<T> read, T& target) {
 
 Status read_field(json::Reader& r, std::size_t field, UpdateManifest& m) {
     switch (field) {
-        case kSize: return store(r.read_u64(), m.size);
-        case kReleaseNotes: return store(r.read_optional_string(), m.releaseNotes);
-        case kMandatory: return store(r.read_bool(), m.mandatory);
-        default: return store(r.read_string(), *text_field(m, field));
+        case kSize:
+            return store(r.read_u64(), m.size);
+        case kReleaseNotes:
+            return store(r.read_optional_string(), m.releaseNotes);
+        case kMandatory:
+            return store(r.read_bool(), m.mandatory);
+        default:
+            return store(r.read_string(), *text_field(m, field));
     }
 }
 
 Status field_from_value(const json::Value& v, std::size_t field, UpdateManifest& m) {
     switch (field) {
-        case kSize: return store(json::u64_from_value(v), m.size);
-        case kReleaseNotes: return store(json::optional_string_from_value(v), m.releaseNotes);
-        case kMandatory: return store(json::bool_from_value(v), m.mandatory);
-        default: return store(json::string_from_value(v), *text_field(m, field));
+        case kSize:
+            return store(json::u64_from_value(v), m.size);
+        case kReleaseNotes:
+            return store(json::optional_string_from_value(v), m.releaseNotes);
+        case kMandatory:
+            return store(json::bool_from_value(v), m.mandatory);
+        default:
+            return store(json::string_from_value(v), *text_field(m, field));
     }
 }
 
@@ -168,8 +176,10 @@ void write_update_manifest(const UpdateManifest& m, std::string& out) {
         if (i == kSize) {
             json::write_u64(m.size, out);
         } else if (i == kReleaseNotes) {
-            if (m.releaseNotes) json::write_string(*m.releaseNotes, out);
-            else json::write_null(out);
+            if (m.releaseNotes)
+                json::write_string(*m.releaseNotes, out);
+            else
+                json::write_null(out);
         } else if (i == kMandatory) {
             json::write_bool(m.mandatory, out);
         } else {

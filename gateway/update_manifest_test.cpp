@@ -13,8 +13,8 @@ const char* const kCamel =
     R"("releaseNotes":"Fixes","mandatory":true})";
 
 UpdateManifest expected_manifest() {
-    return {"RUDI Quote", "windows", "0.1.15", "abc1234", "setup.exe", "https://h/setup.exe", "00ff",
-            42,           "Fixes",   true};
+    return {"RUDI Quote",          "windows", "0.1.15", "abc1234", "setup.exe",
+            "https://h/setup.exe", "00ff",    42,       "Fixes",   true};
 }
 
 // Both readers over the same document: the text reader and the value reader of its parse.
@@ -56,7 +56,8 @@ TEST(UpdateManifest, WritesCamelCaseKeysInOrder) {
 TEST(UpdateManifest, ReleaseNotesMayBeMissingOrNull) {
     std::string text = kCamel;
     std::string without = text;
-    without.erase(without.find(R"("releaseNotes")"), std::string_view(R"("releaseNotes":"Fixes",)").size());
+    without.erase(without.find(R"("releaseNotes")"),
+                  std::string_view(R"("releaseNotes":"Fixes",)").size());
     std::string with_null = text;
     with_null.replace(with_null.find(R"("Fixes")"), 7, "null");
     for (const auto& t : {without, with_null}) {
@@ -94,10 +95,14 @@ std::string with_value(std::string_view key, std::string_view value) {
             if (c == '"') quoted = false;
             continue;
         }
-        if (c == '"') quoted = true;
-        else if (c == '[' || c == '{') ++depth;
-        else if ((c == ']' || c == '}') && depth-- == 0) break;
-        else if (c == ',' && depth == 0) break;
+        if (c == '"')
+            quoted = true;
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if ((c == ']' || c == '}') && depth-- == 0)
+            break;
+        else if (c == ',' && depth == 0)
+            break;
     }
     text.replace(start, end - start, value);
     return text;
@@ -107,8 +112,10 @@ std::string without_key(std::string_view key) {
     std::string text = with_value(key, "0");
     auto start = text.find("\"" + std::string(key) + "\":");
     auto end = text.find_first_of(",}", start);
-    if (text[end] == ',') ++end;
-    else if (text[start - 1] == ',') --start;
+    if (text[end] == ',')
+        ++end;
+    else if (text[start - 1] == ',')
+        --start;
     text.erase(start, end - start);
     return text;
 }
@@ -123,7 +130,8 @@ TEST(UpdateManifest, FaultsNameTheKeyAndTheExpectation) {
         {without_key("sha256"), "missing field `sha256`"},
         {without_key("mandatory"), "missing field `mandatory`"},
         {"{}", "missing field `appName`"},
-        {with_value("mandatory", R"("true")"), R"(invalid type: string "true", expected a boolean)"},
+        {with_value("mandatory", R"("true")"),
+         R"(invalid type: string "true", expected a boolean)"},
         {with_value("size", "-1"), "invalid value: integer `-1`, expected u64"},
         {with_value("size", "1.5"), "invalid type: floating point `1.5`, expected u64"},
         {with_value("size", "1e3"), "invalid type: floating point `1000.0`, expected u64"},
@@ -135,7 +143,8 @@ TEST(UpdateManifest, FaultsNameTheKeyAndTheExpectation) {
         {with_value("platform", R"({"a":1})"), "invalid type: map, expected a string"},
         {with_value("downloadUrl", R"("x","download_url":"y")"), "duplicate field `downloadUrl`"},
         {with_value("appName", R"("x","app_name":"y")"), "duplicate field `appName`"},
-        {with_value("releaseNotes", R"(null,"release_notes":null)"), "duplicate field `releaseNotes`"},
+        {with_value("releaseNotes", R"(null,"release_notes":null)"),
+         "duplicate field `releaseNotes`"},
         {R"({"AppName":"x"})", "missing field `appName`"},
         {R"("manifest")", R"(invalid type: string "manifest", expected struct UpdateManifest)"},
         {"7", "invalid type: integer `7`, expected struct UpdateManifest"},
@@ -143,7 +152,8 @@ TEST(UpdateManifest, FaultsNameTheKeyAndTheExpectation) {
         {R"(["a","b","c","d","e","f","g",0,null])",
          "invalid length 9, expected struct UpdateManifest with 10 elements"},
         {"[]", "invalid length 0, expected struct UpdateManifest with 10 elements"},
-        {R"(["a","b","c","d","e","f","g",-3,null,true])", "invalid value: integer `-3`, expected u64"},
+        {R"(["a","b","c","d","e","f","g",-3,null,true])",
+         "invalid value: integer `-3`, expected u64"},
     };
     for (const auto& c : cases) {
         auto value = from_value(c.text);
@@ -168,7 +178,8 @@ TEST(UpdateManifest, TextFaultsCarryTheirPosition) {
               "invalid value: integer `-1`, expected u64 at line 2 column 9");
     EXPECT_TRUE(from_text(std::string(kCamel) + " x").error().starts_with("trailing characters"));
     EXPECT_TRUE(from_text(std::string(kCamel) + "\n\t "));
-    EXPECT_EQ(from_text(R"({"size":1,"size":2})").error(), "duplicate field `size` at line 1 column 17");
+    EXPECT_EQ(from_text(R"({"size":1,"size":2})").error(),
+              "duplicate field `size` at line 1 column 17");
 }
 
 }  // namespace

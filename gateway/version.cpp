@@ -9,7 +9,8 @@ namespace {
 
 std::uint32_t parse_part(std::string_view part) {
     if (part.starts_with('+')) part.remove_prefix(1);
-    if (part.empty() || !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (part.empty() ||
+        !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return 0;
     }
     std::uint32_t value = 0;
