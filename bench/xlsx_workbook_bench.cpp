@@ -1,14 +1,13 @@
 // The XLSX export of a quote with 5,000 line items in 50 sections, against libxlsxwriter
 // writing the same cells with the same styles as the reference.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "core/records/quote.h"
 #include "export/whole_file.h"
@@ -143,8 +142,7 @@ void write_with_libxlsxwriter(const std::filesystem::path& path, bool constant_m
     worksheet_write_string(sheet, row++, 0, q.title.c_str(), subtitle);
     worksheet_write_string(
         sheet, row++, 0,
-        fmt::format("{} | Currency: {} | Generated: 2026-12-16", q.code, q.currency).c_str(),
-        band);
+        fmt::format("{} | Currency: {} | Generated: 2026-12-16", q.code, q.currency).c_str(), band);
     ++row;
     const char* headers[] = {"Item", "Supplier", "URL", "Quantity", "Price", "Total"};
     double grand_total = 0.0;

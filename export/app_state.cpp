@@ -44,7 +44,8 @@ Result<AppState> read_array_form(json::Reader& reader) {
     if (auto begun = reader.begin_array(); !begun) return fail(begun.error());
     auto more = reader.next_element();
     if (!more) return fail(more.error());
-    if (!*more) return fail(reader.fault(json::invalid_length(0, "struct AppState with 1 element")));
+    if (!*more)
+        return fail(reader.fault(json::invalid_length(0, "struct AppState with 1 element")));
     auto folder = read_export_dir(reader);
     if (!folder) return fail(folder.error());
     if (auto ended = reader.end_array(); !ended) return fail(ended.error());

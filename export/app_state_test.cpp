@@ -1,10 +1,10 @@
 #include "export/app_state.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "export/test_data_home.h"
 #include "export/whole_file.h"
@@ -54,7 +54,8 @@ TEST(ParseAppState, FaultsAreWordedAsForEveryRecord) {
         {R"({"exportDir":5})", "invalid type: integer `5`, expected a string at line 1 column 14"},
         {R"({"exportDir":true})",
          "invalid type: boolean `true`, expected a string at line 1 column 17"},
-        {R"({"exportDir":["/x"]})", "invalid type: sequence, expected a string at line 1 column 13"},
+        {R"({"exportDir":["/x"]})",
+         "invalid type: sequence, expected a string at line 1 column 13"},
         {R"("x")", "invalid type: string \"x\", expected struct AppState at line 1 column 3"},
         {"null", "invalid type: null, expected struct AppState at line 1 column 4"},
         {"1.5", "invalid type: floating point `1.5`, expected struct AppState at line 1 column 3"},
@@ -64,7 +65,8 @@ TEST(ParseAppState, FaultsAreWordedAsForEveryRecord) {
         {R"({"exportDir":"/x"} x)", "trailing characters at line 1 column 20"},
         {R"({"exportDir":"/x"}{})", "trailing characters at line 1 column 19"},
         {R"({"exportDir":"/x")", "EOF while parsing an object at line 1 column 17"},
-        {"{\n  \"exportDir\": 7\n}", "invalid type: integer `7`, expected a string at line 2 column 16"},
+        {"{\n  \"exportDir\": 7\n}",
+         "invalid type: integer `7`, expected a string at line 2 column 16"},
     };
     for (const auto& c : cases) {
         auto state = parse_app_state(c.text);

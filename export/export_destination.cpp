@@ -1,8 +1,8 @@
 #include "export/export_destination.h"
 
-#include <system_error>
-
 #include <fmt/format.h>
+
+#include <system_error>
 
 #include "core/app/app_data_dir.h"
 #include "export/app_state.h"
@@ -13,8 +13,8 @@ namespace rudi {
 namespace {
 
 bool kept_in_export_name(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == ' ' || c == '-' || c == '_' || c == '.';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_' || c == '.';
 }
 
 std::string_view trim_blanks(std::string_view text) {

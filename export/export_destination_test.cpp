@@ -1,12 +1,12 @@
 #include "export/export_destination.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "export/test_data_home.h"
 #include "export/whole_file.h"
@@ -17,7 +17,7 @@ namespace {
 
 // Answers with a fixed path (or cancels) and remembers what it was asked.
 class AnsweringDialog : public platform::SaveDialog {
-public:
+  public:
     std::optional<std::filesystem::path> answer;
     std::function<void()> while_open;
     std::vector<platform::SaveDialogRequest> requests;
@@ -77,7 +77,7 @@ TEST(DefaultExportFileName, JoinsTrimsAndAddsSuffixAndExtension) {
 }
 
 class ChooseExportPath : public test::TempDataHome {
-protected:
+  protected:
     void SetUp() override {
         test::TempDataHome::SetUp();
         app_.save_dialog = &dialog_;
@@ -130,8 +130,9 @@ TEST_F(ChooseExportPath, NextExportOpensInTheRememberedFolder) {
 
 TEST_F(ChooseExportPath, FallsBackToExportsWhenTheRememberedFolderIsGoneOrEmpty) {
     for (const std::string& state :
-         {"{\"exportDir\":\"" + (root_ / "deleted").string() + "\"}", std::string("{\"exportDir\":\"\"}"),
-          std::string("{\"exportDir\":null}"), std::string("{}"), std::string("[null]")}) {
+         {"{\"exportDir\":\"" + (root_ / "deleted").string() + "\"}",
+          std::string("{\"exportDir\":\"\"}"), std::string("{\"exportDir\":null}"),
+          std::string("{}"), std::string("[null]")}) {
         write_state(state);
         dialog_.requests.clear();
         dialog_.answer = root_ / "x.xlsx";

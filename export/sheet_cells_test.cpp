@@ -1,18 +1,24 @@
 #include "export/sheet_cells.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace rudi::xlsx {
 namespace {
 
 TEST(ColumnName, IsBijectiveBase26) {
     const std::array<std::pair<int, const char*>, 8> cases = {{
-        {1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"},
+        {1, "A"},
+        {26, "Z"},
+        {27, "AA"},
+        {28, "AB"},
+        {52, "AZ"},
+        {53, "BA"},
+        {702, "ZZ"},
         {703, "AAA"},
     }};
     for (const auto& [column, name] : cases) EXPECT_EQ(column_name(column), name) << column;
@@ -26,14 +32,22 @@ TEST(XmlEscape, ReplacesTheFiveCharactersOnceEach) {
 }
 
 TEST(WithoutXmlInvalid, DropsWhatXml10CannotHold) {
-    EXPECT_EQ(without_xml_invalid(std::string("a\x01" "b\x1f" "c", 5)), "abc");
+    EXPECT_EQ(without_xml_invalid(std::string("a\x01"
+                                              "b\x1f"
+                                              "c",
+                                              5)),
+              "abc");
     EXPECT_EQ(without_xml_invalid(std::string("nul\0end", 7)), "nulend");
     EXPECT_EQ(without_xml_invalid("tab\tlf\ncr\r"), "tab\tlf\ncr\r");
     EXPECT_EQ(without_xml_invalid("B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x98\x80"),
               "B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x98\x80");
-    EXPECT_EQ(without_xml_invalid("x\xEF\xBF\xBEy\xEF\xBF\xBFz"), "xyz");      // U+FFFE, U+FFFF
-    EXPECT_EQ(without_xml_invalid("a\xFF" "b\xC3" "c\xED\xA0\x80" "d"), "abcd");  // not UTF-8
-    EXPECT_EQ(without_xml_invalid("\xC0\xAF"), "");                             // overlong slash
+    EXPECT_EQ(without_xml_invalid("x\xEF\xBF\xBEy\xEF\xBF\xBFz"), "xyz");  // U+FFFE, U+FFFF
+    EXPECT_EQ(without_xml_invalid("a\xFF"
+                                  "b\xC3"
+                                  "c\xED\xA0\x80"
+                                  "d"),
+              "abcd");                               // not UTF-8
+    EXPECT_EQ(without_xml_invalid("\xC0\xAF"), "");  // overlong slash
 }
 
 TEST(NumberText, RoundsTheExactValueTiesToEven) {
@@ -47,10 +61,10 @@ TEST(NumberText, RoundsTheExactValueTiesToEven) {
         {1234.5, 2, "1234.50"},
         {0.125, 2, "0.12"},
         {0.375, 2, "0.38"},
-        {2.675, 2, "2.67"},    // stored just below 2.675
-        {1.005, 2, "1.00"},    // stored just below 1.005
-        {1.015, 2, "1.01"},    // stored just below 1.015
-        {0.005, 2, "0.01"},    // stored just above 0.005
+        {2.675, 2, "2.67"},  // stored just below 2.675
+        {1.005, 2, "1.00"},  // stored just below 1.005
+        {1.015, 2, "1.01"},  // stored just below 1.015
+        {0.005, 2, "0.01"},  // stored just above 0.005
         {-1.5, 2, "-1.50"},
         {-0.125, 2, "-0.12"},
         {1e16, 2, "10000000000000000.00"},

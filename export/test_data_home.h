@@ -1,10 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "core/app/app_handle.h"
 #include "platform/folders.h"
@@ -13,7 +13,7 @@ namespace rudi::test {
 
 // A private XDG_DATA_HOME for one test, removed afterwards.
 class TempDataHome : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (platform::temporary_folder() / "rudi-export-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

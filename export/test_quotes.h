@@ -18,8 +18,8 @@ inline Quote sample_quote() {
     quote.createdAt = "2026-12-01T10:00:00Z";
     quote.updatedAt = "2026-12-02T10:00:00Z";
     QuoteSection kitchen{"s-1", "Kitchen", {}};
-    kitchen.items.push_back({"i-1", "T-1", "Tap <chrome>", "B\xC3\xBCro's",
-                             "https://x.test/a?b=1&c=2", 2.0, 1234.5});
+    kitchen.items.push_back(
+        {"i-1", "T-1", "Tap <chrome>", "B\xC3\xBCro's", "https://x.test/a?b=1&c=2", 2.0, 1234.5});
     kitchen.items.push_back({"i-2", "", "Sink", "", "", 1.0, 0.125});
     quote.sections.push_back(kitchen);
     quote.sections.push_back({"s-2", "Empty", {}});

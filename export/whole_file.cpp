@@ -1,12 +1,12 @@
 #include "export/whole_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
-#include <fmt/format.h>
+#include <cerrno>
+#include <system_error>
 
 namespace rudi {
 namespace {
@@ -17,7 +17,7 @@ std::string os_message(int code) {
 
 // Closes the descriptor and removes the temporary file unless it was handed on by rename.
 class TemporaryFile {
-public:
+  public:
     TemporaryFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -48,7 +48,7 @@ public:
         return {};
     }
 
-private:
+  private:
     int fd_;
     std::filesystem::path path_;
     bool renamed_ = false;

@@ -1,8 +1,8 @@
 #include "export/whole_file.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "export/test_data_home.h"
 

@@ -1,8 +1,9 @@
 #include "export/xlsx_sheet.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <span>
-#include <fmt/format.h>
 
 #include "export/sheet_cells.h"
 
@@ -50,7 +51,7 @@ constexpr std::array<std::string_view, 5> kBoqHeaders = {"Code", "Brand", "Order
 // Rows in increasing number, each cell appended in column order; skipping a number leaves it
 // without a row element.
 class RowWriter {
-public:
+  public:
     explicit RowWriter(std::size_t expected_rows) { rows_.reserve(expected_rows * 480); }
 
     int row() const { return row_; }
@@ -78,7 +79,7 @@ public:
     void skip() { ++row_; }
     const std::string& text() const { return rows_; }
 
-private:
+  private:
     void open() {
         if (open_) return;
         append_row_start(rows_, row_);

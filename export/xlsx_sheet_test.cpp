@@ -1,12 +1,12 @@
 #include "export/xlsx_sheet.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <limits>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "export/test_quotes.h"
 #include "export/whole_file.h"
@@ -54,8 +54,7 @@ TEST(IndicativeSheet, MatchesTheFixtureByteForByte) {
 }
 
 TEST(BoqSheet, MatchesTheFixtureByteForByte) {
-    EXPECT_EQ(build_boq_sheet_xml(test::sample_quote(), "2026-12-16"),
-              fixture("boq_sheet1.xml"));
+    EXPECT_EQ(build_boq_sheet_xml(test::sample_quote(), "2026-12-16"), fixture("boq_sheet1.xml"));
 }
 
 TEST(IndicativeSheet, WithoutSectionsHasTheGrandTotalOnRowFive) {
@@ -133,9 +132,9 @@ TEST(Sums, AmountsTableOfSubtotalsAndTotals) {
             build_indicative_sheet_xml(quote_with({{"s", "S", c.items}}), "d");
         const std::string expected = std::string("<v>") + c.subtotal + "</v>";
         EXPECT_NE(row_of(sheet, 5).find(expected), std::string::npos) << c.subtotal;
-        EXPECT_NE(sheet.find("<c r=\"F" + std::to_string(8 + c.items.size()) + "\" s=\"3\">" +
-                             expected),
-                  std::string::npos)
+        EXPECT_NE(
+            sheet.find("<c r=\"F" + std::to_string(8 + c.items.size()) + "\" s=\"3\">" + expected),
+            std::string::npos)
             << c.subtotal;
     }
 }

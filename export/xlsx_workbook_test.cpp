@@ -1,13 +1,13 @@
 #include "export/xlsx_workbook.h"
 
+#include <gtest/gtest.h>
+#include <zip.h>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <zip.h>
-
-#include <gtest/gtest.h>
 
 #include "export/test_quotes.h"
 #include "export/whole_file.h"
@@ -24,7 +24,8 @@ const sys_seconds kExportTime = sys_days{2026y / December / 16} + 13h + 45min + 
 std::uint32_t le(const std::string& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+        value =
+            (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
     }
     return value;
 }

@@ -1,8 +1,9 @@
 #include "export/zip_writer.h"
 
+#include <zip.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <zip.h>
 
 namespace rudi {
 namespace {
@@ -28,12 +29,12 @@ ZipEntrySettings zip_entry_settings(std::chrono::system_clock::time_point now) {
         time = hh_mm_ss<seconds>{seconds{0}};
     }
     ZipEntrySettings settings;
-    settings.dos_time = static_cast<std::uint16_t>((time.hours().count() << 11) |
-                                                   (time.minutes().count() << 5) |
-                                                   (time.seconds().count() / 2));
-    settings.dos_date = static_cast<std::uint16_t>(
-        ((static_cast<int>(date.year()) - 1980) << 9) |
-        (static_cast<unsigned>(date.month()) << 5) | static_cast<unsigned>(date.day()));
+    settings.dos_time =
+        static_cast<std::uint16_t>((time.hours().count() << 11) | (time.minutes().count() << 5) |
+                                   (time.seconds().count() / 2));
+    settings.dos_date = static_cast<std::uint16_t>(((static_cast<int>(date.year()) - 1980) << 9) |
+                                                   (static_cast<unsigned>(date.month()) << 5) |
+                                                   static_cast<unsigned>(date.day()));
     return settings;
 }
 

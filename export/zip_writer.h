@@ -24,7 +24,7 @@ ZipEntrySettings zip_entry_settings(std::chrono::system_clock::time_point now);
 
 // A ZIP archive built in memory. Messages are libzip's.
 class ZipWriter {
-public:
+  public:
     static Result<ZipWriter> create();
 
     ZipWriter(ZipWriter&& other) noexcept;
@@ -38,7 +38,7 @@ public:
     // spent afterwards.
     Result<std::string> finish();
 
-private:
+  private:
     ZipWriter(zip* archive, zip_source* buffer) : archive_(archive), buffer_(buffer) {}
 
     zip* archive_;

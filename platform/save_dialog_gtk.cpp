@@ -30,8 +30,8 @@ std::optional<std::filesystem::path> GtkSaveDialog::ask(const SaveDialogRequest&
     if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog.get())) != GTK_RESPONSE_ACCEPT) {
         return std::nullopt;
     }
-    const std::unique_ptr<gchar, decltype(&g_free)> file_name(gtk_file_chooser_get_filename(chooser),
-                                                              &g_free);
+    const std::unique_ptr<gchar, decltype(&g_free)> file_name(
+        gtk_file_chooser_get_filename(chooser), &g_free);
     if (!file_name) return std::nullopt;
     std::filesystem::path chosen(file_name.get());
     if (!request.extension.empty() && !chosen.has_extension()) {

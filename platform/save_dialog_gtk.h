@@ -12,7 +12,7 @@ namespace rudi::platform {
 // when the dialog closes. A chosen name without an extension gets the filter's extension,
 // which GTK does not add by itself. Needs an initialised GTK on the calling (main) thread.
 class GtkSaveDialog final : public SaveDialog {
-public:
+  public:
     std::optional<std::filesystem::path> ask(const SaveDialogRequest& request) override;
 };
 

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // Answers the save dialog with a fixed path (nullopt: cancelled) and counts the questions.
 class AnsweringDialog : public platform::SaveDialog {
-public:
+  public:
     std::optional<fs::path> ask(const platform::SaveDialogRequest& request) override {
         requests.push_back(request);
         return answer;
@@ -38,7 +38,7 @@ constexpr std::string_view stored_quote =
 
 // A private data folder (XDG_DATA_HOME) holding one stored quote.
 class ExportXlsxCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (platform::temporary_folder() / "rudi-export-xlsx-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
