@@ -72,6 +72,14 @@ constexpr std::string_view script_template = R"js((function () {
         options: options === undefined ? null : options,
         key: key
       };
+      // Raw bytes travel as an array of byte values; the shell hands them on as bytes.
+      var raw = args instanceof ArrayBuffer ? new Uint8Array(args)
+        : ArrayBuffer.isView(args) ? new Uint8Array(args.buffer, args.byteOffset, args.byteLength)
+        : null;
+      if (raw) {
+        message.payload = null;
+        message.bytes = Array.from(raw);
+      }
       if (channel() && waiting.length === 0) {
         send(message);
         return;

@@ -2,6 +2,7 @@
 // that serves the embedded assets, the page bridge's message channel and product-link windows.
 
 #include <gtk/gtk.h>
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <atomic>
@@ -109,29 +110,33 @@ std::optional<std::string> string_property(JSCValue* object, const char* name) {
     return text;
 }
 
-// The arguments as the page passed them: raw bytes for an ArrayBuffer or a typed array, a JSON
-// value otherwise.
+// The arguments as the page passed them: raw bytes when the bridge sent `bytes` (the page
+// passed an ArrayBuffer or typed array; the message channel carries them as an array of byte
+// values), a JSON value otherwise.
 Result<Payload> payload_property(JSCValue* object) {
-    JSCValue* value = jsc_value_object_get_property(object, "payload");
-    Result<Payload> payload = Payload(json::Value(json::Object{}));
-    if (jsc_value_is_array_buffer(value)) {
-        gsize size = 0;
-        auto* data = static_cast<const unsigned char*>(jsc_value_array_buffer_get_data(value, &size));
-        payload = Payload(BytesPayload{{data, data + size}});
-    } else if (jsc_value_is_typed_array(value)) {
-        gsize length = 0;
-        auto* data = static_cast<const unsigned char*>(jsc_value_typed_array_get_data(value, &length));
-        gsize size = jsc_value_typed_array_get_size(value);
-        payload = Payload(BytesPayload{{data, data + size}});
-    } else if (!jsc_value_is_undefined(value)) {
-        char* text = jsc_value_to_json(value, 0);
-        auto parsed = json::parse(text ? text : "null");
-        g_free(text);
-        if (parsed) payload = Payload(std::move(*parsed));
-        else payload = fail(parsed.error());
+    JSCValue* bytes = jsc_value_object_get_property(object, "bytes");
+    if (jsc_value_is_array(bytes)) {
+        BytesPayload raw;
+        JSCValue* length = jsc_value_object_get_property(bytes, "length");
+        auto count = static_cast<guint>(jsc_value_to_double(length));
+        g_object_unref(length);
+        raw.bytes.reserve(count);
+        for (guint i = 0; i < count; ++i) {
+            JSCValue* byte = jsc_value_object_get_property_at_index(bytes, i);
+            raw.bytes.push_back(static_cast<unsigned char>(jsc_value_to_int32(byte)));
+            g_object_unref(byte);
+        }
+        g_object_unref(bytes);
+        return Result<Payload>(std::in_place, std::in_place_type<BytesPayload>, std::move(raw));
     }
+    g_object_unref(bytes);
+    JSCValue* value = jsc_value_object_get_property(object, "payload");
+    char* text = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
     g_object_unref(value);
-    return payload;
+    auto parsed = json::parse(text ? text : "{}");
+    g_free(text);
+    if (!parsed) return fail(parsed.error());
+    return Result<Payload>(std::in_place, std::in_place_type<json::Value>, std::move(*parsed));
 }
 
 bool shows_own_origin(const ShellState& state) {
@@ -187,7 +192,12 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
     webkit_uri_scheme_response_set_status(response, 200, "OK");
-    webkit_uri_scheme_response_set_content_type(response, std::string(content_type_for(asset->key)).c_str());
+    // The type goes into the headers too: fetch() reads it only from there.
+    std::string type(content_type_for(asset->key));
+    webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", type.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
@@ -256,7 +266,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), data);
-    g_object_weak_ref(G_OBJECT(session), [](gpointer, GObject*) { gtk_main_quit(); }, nullptr);
+    g_object_weak_ref(
+        G_OBJECT(session), [](gpointer, GObject*) { if (gtk_main_level() > 0) gtk_main_quit(); }, nullptr);
 }
 constexpr bool automation = true;
 #else
@@ -337,10 +348,9 @@ void create_main_window(ShellState& state) {
     webkit_web_view_load_uri(state.view, page.c_str());
 }
 
-// Runs once the loop is ready: the window first, then the set-up step.
+// Runs once the loop is ready, after the main window exists.
 gboolean on_loop_ready(gpointer data) {
     auto& state = *static_cast<ShellState*>(data);
-    create_main_window(state);
     if (state.setup) {
         auto done = state.setup();
         if (!done) {
@@ -373,6 +383,9 @@ std::expected<void, RunFailure> Shell::run(const AppContext& context) {
     create_web_context(state);
     create_content_manager(state);
 
+    // The window exists before the loop serves anything, so that every event (a WebDriver
+    // session among them) finds it.
+    create_main_window(state);
     g_idle_add(on_loop_ready, &state);
     gtk_main();
 

@@ -1,0 +1,34 @@
+#include "core/startup/config_thread.h"
+
+#include <fmt/format.h>
+#include <pthread.h>
+
+#include <system_error>
+
+namespace rudi {
+
+namespace {
+
+void* run_work(void* work) {
+    (*static_cast<const std::function<void()>*>(work))();
+    return nullptr;
+}
+
+std::string os_error(int code) { return fmt::format("{} (os error {})", std::system_category().message(code), code); }
+
+}  // namespace
+
+Status run_on_config_thread(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    if (int code = pthread_attr_init(&attributes)) return fail(os_error(code));
+    int code = pthread_attr_setstacksize(&attributes, config_thread_stack);
+    pthread_t thread{};
+    if (code == 0)
+        code = pthread_create(&thread, &attributes, run_work, const_cast<std::function<void()>*>(&work));
+    pthread_attr_destroy(&attributes);
+    if (code != 0) return fail(os_error(code));
+    pthread_join(thread, nullptr);
+    return {};
+}
+
+}  // namespace rudi

@@ -1,0 +1,3 @@
+#include "core/startup/run.h"
+
+int main() { return rudi::run(); }

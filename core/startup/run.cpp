@@ -1,0 +1,57 @@
+#include "core/startup/run.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "core/app/app_handle.h"
+#include "core/commands/dispatch.h"
+#include "core/startup/config_thread.h"
+#include "core/startup/setup_hook.h"
+#include "platform/runtime/runtime.h"
+#include "platform/save_dialog_gtk.h"
+#include "platform/shell/shell.h"
+#include "ui/window/app_context.h"
+#include "ui/window/embedded_assets.h"
+
+namespace rudi {
+
+namespace {
+constexpr int configuration_failed_status = 101;
+constexpr int start_up_failed_status = 1;
+}  // namespace
+
+int run() {
+    std::optional<Result<shell::AppContext>> built;
+    auto started = run_on_config_thread([&built] { built = ui::build_app_context(ui::embedded_assets()); });
+    if (!started) {
+        fmt::print(stderr, "unable to create thread with 8MiB stack: {}\n", started.error());
+        return configuration_failed_status;
+    }
+    if (!built || !*built) {
+        fmt::print(stderr, "building the application configuration failed: {}\n",
+                   built ? built->error() : "no configuration");
+        return configuration_failed_status;
+    }
+    const shell::AppContext& context = **built;
+
+    platform::Runtime runtime;
+    platform::GtkSaveDialog save_dialog;
+    AppHandle app{context.identifier, &save_dialog, &runtime};
+
+    shell::Shell shell;
+    shell.setup([&app] { return setup_hook(app); });
+    shell.invoke_handler([&app](CommandCall call) { return dispatch_command(app, std::move(call)); });
+    auto ran = shell.run(context);
+    if (!ran) {
+        if (ran.error().stage == shell::RunFailure::Stage::building)
+            fmt::print(stderr, "error while running RUDI Quote: {}\n", ran.error().message);
+        else
+            fmt::print(stderr, "Failed to setup app: {}\n", ran.error().message);
+        return start_up_failed_status;
+    }
+    return 0;
+}
+
+}  // namespace rudi

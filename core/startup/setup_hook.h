@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/app/app_handle.h"
+#include "core/result.h"
+
+namespace rudi {
+
+// The one set-up step, run once the main window exists: the database file and its missing
+// tables and indexes.
+Status setup_hook(const AppHandle& app);
+
+}  // namespace rudi

@@ -1,0 +1,364 @@
+"""The real main window under Xvfb, driven through WebKitGTK's WebDriver.
+
+Run as: test_window.py --app RUDI_QUOTE_AUTOMATION --product RUDI_QUOTE --dist UI_DIST [--artifacts DIR]
+(inside xvfb-run and dbus-run-session).
+"""
+
+import argparse
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from webdriver import Driver, app_environment  # noqa: E402
+
+OPTIONS = None
+LOCAL_ORIGIN = "rudi://localhost/"
+REFUSED = "invalid or missing invoke key"
+
+# Calls the bridge from the page and hands back {ok: result} or {error: rejection, kind: typeof}.
+INVOKE = """
+const done = arguments[arguments.length - 1];
+window.__RUDI_BRIDGE__.invoke(arguments[0], arguments[1]).then(
+  (value) => done({ok: value}),
+  (error) => done({error: error, kind: typeof error}));
+"""
+
+# Posts straight to the message channel, as a page without the bridge's key would.
+POST_RAW = """
+const done = arguments[arguments.length - 1];
+window.webkit.messageHandlers.rudi.postMessage(arguments[0]).then(
+  (value) => done({reply: value}), (error) => done({error: String(error)}));
+"""
+
+
+class Folders:
+    """A private home and data folder for one program run (or several that share them)."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="rudi-shell-")
+        self.home = os.path.join(self.root, "home")
+        self.data = os.path.join(self.root, "data")
+        os.makedirs(self.home)
+        os.makedirs(self.data)
+
+    def env(self):
+        return app_environment(self.home, self.data)
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def start(folders):
+    log = open(os.path.join(OPTIONS.logs, f"driver-{os.path.basename(folders.root)}-{time.monotonic_ns()}.log"), "w")
+    with log:
+        driver = Driver(OPTIONS.app, [], folders.env(), log)
+    driver.wait_for("return document.readyState === 'complete' && location.href.startsWith('rudi://')")
+    return driver
+
+
+class ReportServer:
+    """An HTTP page on 127.0.0.1 that reports what it finds on its own global object."""
+
+    PAGE = b"""<!doctype html><title>Product</title><script>
+    const channel = !!(window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.rudi);
+    const report = (extra) => fetch('/report?bridge=' + typeof window.__RUDI_BRIDGE__ +
+        '&flag=' + typeof window.__RUDI_DESKTOP__ + '&channel=' + channel + extra);
+    if (channel) {
+      window.webkit.messageHandlers.rudi.postMessage({cmd: 'create_quote', payload: {}, key: '00000000000000000000'})
+        .then((answer) => report('&answer=' + encodeURIComponent(JSON.stringify(answer))),
+              (error) => report('&answer=' + encodeURIComponent(String(error))));
+    } else {
+      report('');
+    }
+    </script>"""
+
+    def __init__(self):
+        self.reports = []
+        self.arrived = threading.Event()
+        owner = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                url = urllib.parse.urlparse(self.path)
+                if url.path == "/report":
+                    owner.reports.append(dict(urllib.parse.parse_qsl(url.query)))
+                    owner.arrived.set()
+                    body = b"ok"
+                else:
+                    body = ReportServer.PAGE
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/product"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def wait_report(self, timeout=15):
+        if not self.arrived.wait(timeout):
+            raise AssertionError("the page sent no report")
+        self.arrived.clear()
+        return self.reports.pop(0)
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def x_window(title):
+    ids = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], capture_output=True, text=True).stdout.split()
+    if not ids:
+        raise AssertionError(f"no X window titled {title}")
+    return ids[0]
+
+
+class MainWindow(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folders = Folders()
+        cls.driver = start(cls.folders)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.folders.remove()
+
+    def invoke(self, name, args=None):
+        return self.driver.execute_async(INVOKE, name, {} if args is None else args)
+
+    def test_window_title_size_and_minimum_size(self):
+        window = x_window("RUDI Quote")
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                  capture_output=True, text=True).stdout
+        facts = dict(line.split("=", 1) for line in geometry.split())
+        self.assertEqual((facts["WIDTH"], facts["HEIGHT"]), ("1440", "900"))
+        hints = subprocess.run(["xprop", "-id", window, "WM_NORMAL_HINTS"], capture_output=True, text=True).stdout
+        self.assertIn("program specified minimum size: 1180 by 720", hints)
+        self.assertNotIn("maximum size", hints)
+        # Asked to shrink below the minimum, the window stops at it.
+        self.driver.set_window_rect(800, 600)
+        rect = self.driver.window_rect()
+        self.assertEqual((rect["width"], rect["height"]), (1180, 720))
+        self.driver.set_window_rect(1600, 1000)
+        rect = self.driver.window_rect()
+        self.assertEqual((rect["width"], rect["height"]), (1600, 1000))
+        self.driver.set_window_rect(1440, 900)
+
+    def test_start_page_comes_from_the_embedded_assets(self):
+        self.assertEqual(self.driver.url(), LOCAL_ORIGIN + "index.html")
+        self.assertEqual(self.driver.title(), "RUDI Quote")
+        served = self.driver.execute_async("""
+            const done = arguments[arguments.length - 1];
+            const read = (path) => fetch(path).then(async (r) =>
+                ({path, type: r.headers.get('Content-Type'), body: await r.text()}));
+            Promise.all(arguments[0].map(read)).then(done, (e) => done(String(e)));
+            """, ["/", "/index.html", "/no/such/page", "/" + self.asset("css")])
+        with open(os.path.join(OPTIONS.dist, "index.html"), encoding="utf-8") as f:
+            start_page = f.read()
+        for answer in served[:3]:
+            self.assertEqual(answer["body"], start_page, answer["path"])
+            self.assertTrue(answer["type"].startswith("text/html"), answer)
+        with open(os.path.join(OPTIONS.dist, self.asset("css")), encoding="utf-8") as f:
+            self.assertEqual(served[3]["body"], f.read())
+        self.assertTrue(served[3]["type"].startswith("text/css"))
+        # The bundle ran (module script with crossorigin) and drew into #root.
+        self.driver.wait_for("return document.getElementById('root').childElementCount > 0")
+        self.driver.execute_async("""
+            const done = arguments[arguments.length - 1];
+            requestAnimationFrame(() => requestAnimationFrame(() => done(true)));""")
+        if OPTIONS.artifacts:
+            os.makedirs(OPTIONS.artifacts, exist_ok=True)
+            self.driver.screenshot(os.path.join(OPTIONS.artifacts, "start-page.png"))
+
+    def asset(self, extension):
+        names = os.listdir(os.path.join(OPTIONS.dist, "assets"))
+        return "assets/" + next(n for n in names if n.startswith("index-") and n.endswith("." + extension))
+
+    def test_bridge_calls_reach_the_commands_and_settle(self):
+        self.assertEqual(self.invoke("list_quotes"), {"ok": []})
+        created = self.invoke("create_quote")["ok"]
+        self.assertEqual(created["title"], "Untitled Quote")
+        listed = self.invoke("list_quotes")["ok"]
+        self.assertIn(created["id"], [row["id"] for row in listed])
+        self.assertEqual(self.invoke("delete_quote", {"id": created["id"]}), {"ok": None})
+        # Overlapping calls each settle with their own answer.
+        both = self.driver.execute_async("""
+            const done = arguments[arguments.length - 1];
+            const bridge = window.__RUDI_BRIDGE__;
+            Promise.allSettled([bridge.invoke('list_deleted_quotes'), bridge.invoke('get_quote', {id: 'x'})])
+              .then((r) => done(r.map((s) => s.status + ':' + (s.status === 'fulfilled' ? s.value.length : s.reason))));
+            """)
+        self.assertEqual(both[1], "rejected:Query returned no rows")
+        self.assertTrue(both[0].startswith("fulfilled:"))
+
+    def test_failures_reject_with_plain_strings(self):
+        cases = [
+            ("get_quote", {}, "invalid args `id` for command `get_quote`: command get_quote missing required key id"),
+            ("get_quote", {"id": 5}, "invalid args `id` for command `get_quote`: invalid type: integer `5`, expected a string"),
+            ("get_quotes", {}, "Command get_quotes not found"),
+            ("Get_Quote", {}, "Command Get_Quote not found"),
+        ]
+        for name, args, message in cases:
+            with self.subTest(name=name, args=args):
+                self.assertEqual(self.invoke(name, args), {"error": message, "kind": "string"})
+
+    def test_raw_bytes_reach_the_command_layer_as_a_bytes_payload(self):
+        answer = self.driver.execute_async("""
+            const done = arguments[arguments.length - 1];
+            window.__RUDI_BRIDGE__.invoke('get_quote', new Uint8Array([1, 2, 3])).then(
+              (v) => done({ok: v}), (e) => done({error: e}));""")
+        self.assertEqual(answer, {"error": "invalid args `id` for command `get_quote`: command get_quote expected a "
+                                           "value for key id but the IPC call used a bytes payload"})
+
+    def test_messages_without_this_runs_key_are_refused(self):
+        before = len(self.invoke("list_quotes")["ok"])
+        messages = [
+            {"cmd": "create_quote", "payload": {}},
+            {"cmd": "create_quote", "payload": {}, "key": "0123456789abcdefghij"},
+            {"cmd": "create_quote", "payload": {}, "key": ""},
+            {"cmd": "create_quote", "payload": {}, "key": 12345},
+        ]
+        for message in messages:
+            with self.subTest(message=message):
+                answer = self.driver.execute_async(POST_RAW, message)
+                self.assertEqual(answer, {"reply": {"ok": False, "error": REFUSED}})
+        self.assertEqual(len(self.invoke("list_quotes")["ok"]), before)
+
+    def test_the_key_is_not_on_the_page(self):
+        facts = self.driver.execute("""
+            return {names: Object.getOwnPropertyNames(window.__RUDI_BRIDGE__),
+                    frozen: Object.isFrozen(window.__RUDI_BRIDGE__),
+                    flag: window.__RUDI_DESKTOP__,
+                    flagWritable: Object.getOwnPropertyDescriptor(window, '__RUDI_DESKTOP__').writable};""")
+        self.assertEqual(facts, {"names": ["invoke"], "frozen": True, "flag": True, "flagWritable": False})
+
+    def test_product_link_window_has_no_bridge(self):
+        server = ReportServer()
+        try:
+            self.driver.execute("""
+                const button = document.createElement('button');
+                button.id = 'open-product-link';
+                button.textContent = 'open';
+                button.style = 'position:fixed;left:10px;top:10px;z-index:99999;width:120px;height:40px';
+                button.onclick = () => window.open(arguments[0], '_blank', 'noopener,noreferrer');
+                document.body.append(button);""", server.url)
+            self.driver.click(self.driver.find("#open-product-link"))
+            report = server.wait_report()
+            self.assertEqual(report, {"bridge": "undefined", "flag": "undefined", "channel": "false"})
+            self.assertEqual(self.driver.url(), LOCAL_ORIGIN + "index.html")
+            # The link opened in a window of its own, titled by its page.
+            x_window("Product")
+        finally:
+            self.driver.execute("document.getElementById('open-product-link')?.remove()")
+            server.close()
+
+
+class OtherOriginInMainWindow(unittest.TestCase):
+    def test_another_origin_neither_sees_the_bridge_nor_reaches_a_command(self):
+        folders = Folders()
+        server = ReportServer()
+        driver = start(folders)
+        try:
+            driver.navigate(server.url)
+            report = server.wait_report()
+            self.assertEqual(report["bridge"], "undefined")
+            self.assertEqual(report["flag"], "undefined")
+            if report["channel"] == "true":
+                self.assertEqual(report["answer"], '{"ok":false,"error":"%s"}' % REFUSED)
+            driver.navigate(LOCAL_ORIGIN)
+            driver.wait_for("return document.readyState === 'complete'")
+            self.assertEqual(driver.execute_async(INVOKE, "list_quotes", {}), {"ok": []})
+        finally:
+            driver.quit()
+            server.close()
+            folders.remove()
+
+
+class Restart(unittest.TestCase):
+    def test_local_storage_survives_a_restart(self):
+        folders = Folders()
+        try:
+            driver = start(folders)
+            try:
+                driver.execute("localStorage.setItem('rudi-quote:last-username', 'alice')")
+                self.assertEqual(driver.url().split("/")[2], "localhost")
+            finally:
+                driver.quit()
+            driver = start(folders)
+            try:
+                self.assertEqual(driver.execute("return localStorage.getItem('rudi-quote:last-username')"), "alice")
+            finally:
+                driver.quit()
+        finally:
+            folders.remove()
+
+
+class StartUpFailure(unittest.TestCase):
+    def run_product(self, env):
+        return subprocess.run([OPTIONS.product], env=env, capture_output=True, text=True, timeout=60)
+
+    def test_unusable_data_folder_ends_start_up_in_the_set_up_step(self):
+        folders = Folders()
+        try:
+            # The data folder's place is taken by a file: it cannot be created.
+            with open(os.path.join(folders.data, "com.rudi.quote"), "w") as f:
+                f.write("not a folder")
+            ran = self.run_product(folders.env())
+            self.assertNotEqual(ran.returncode, 0)
+            self.assertRegex(ran.stderr, r"Failed to setup app: error encountered during setup hook: .+ \(os error \d+\)")
+        finally:
+            folders.remove()
+
+    def test_no_known_data_folder_ends_start_up_with_unknown_path(self):
+        folders = Folders()
+        try:
+            env = folders.env()
+            del env["HOME"]
+            del env["XDG_DATA_HOME"]
+            ran = self.run_product(env)
+            self.assertNotEqual(ran.returncode, 0)
+            self.assertIn("Failed to setup app: error encountered during setup hook: unknown path", ran.stderr)
+        finally:
+            folders.remove()
+
+    def test_no_display_ends_with_the_shell_error(self):
+        folders = Folders()
+        try:
+            env = folders.env()
+            env.pop("DISPLAY", None)
+            env.pop("WAYLAND_DISPLAY", None)
+            ran = self.run_product(env)
+            self.assertNotEqual(ran.returncode, 0)
+            self.assertIn("error while running RUDI Quote: ", ran.stderr)
+        finally:
+            folders.remove()
+
+
+def main():
+    global OPTIONS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--product", required=True)
+    parser.add_argument("--dist", required=True)
+    parser.add_argument("--artifacts")
+    OPTIONS, rest = parser.parse_known_args()
+    OPTIONS.logs = OPTIONS.artifacts or tempfile.mkdtemp(prefix="rudi-shell-logs-")
+    os.makedirs(OPTIONS.logs, exist_ok=True)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xvfb screen (1920 x 1080, 24 bits) inside its own D-Bus session.
+# Xvfb picks a free display itself (-displayfd), so several of these can start at once.
+set -uo pipefail
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(tr -d '\n' <"$work/display")"
+dbus-run-session -- "$@"
