@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
-echo "Built. The desktop window is not there yet; try the commands with build/tools/rudi-cmd/rudi-cmd."
+exec build/core/startup/rudi-quote
