@@ -23,23 +23,29 @@ std::string ascii_lower(std::string text) {
     return text;
 }
 
-// The temporary folder is shared with every local user: a download folder that someone else
-// made (or made writable to others, or replaced by a link) could have its installer swapped
-// between the digest check and the start, so it is refused.
-Status check_folder_is_private(const std::filesystem::path& folder) {
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0) return fail(os_error_text(errno));
-    bool private_folder = S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-                          (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    if (!private_folder) return fail(os_error_text(EACCES));
-    return {};
-}
-
+// The temporary folder is shared with every local user. The download folder must be ours and
+// writable by us alone (we tighten it when we own it), or someone else could swap the installer
+// between the digest check and the start; a folder of another user, or a link, is refused.
 Status create_download_folder(const std::filesystem::path& folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(folder.parent_path(), error);
     if (error) return fail(os_error_text(error));
-    return check_folder_is_private(folder);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return fail(os_error_text(errno));
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return fail(os_error_text(errno == ELOOP || errno == ENOTDIR ? EACCES : errno));
+    struct stat info {};
+    int failure = 0;
+    if (fstat(fd, &info) != 0) {
+        failure = errno;
+    } else if (info.st_uid != geteuid()) {
+        failure = EACCES;
+    } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+               fchmod(fd, info.st_mode & 07755 & ~(S_IWGRP | S_IWOTH)) != 0) {
+        failure = errno;
+    }
+    close(fd);
+    if (failure != 0) return fail(os_error_text(failure));
+    return {};
 }
 
 // Creates or replaces the file in one write and gives its owner the execute bit, which the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -237,14 +238,32 @@ TEST_F(LiveUpdate, EmptyDownloadOf204AndFilesThatAreNoProgram) {
     EXPECT_TRUE(fs::exists(tmp_->path() / "rudi-quote-updates" / "notes.txt"));
 }
 
-TEST_F(LiveUpdate, RefusesADownloadFolderThatOthersCanWrite) {
-    fs::create_directories(tmp_->path() / "rudi-quote-updates");
-    fs::permissions(tmp_->path() / "rudi-quote-updates", fs::perms::all);
+TEST_F(LiveUpdate, DownloadFolderIsTightenedOrRefused) {
+    fs::path folder = tmp_->path() / "rudi-quote-updates";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    std::string bytes = installer("started");
+    auto m = download(reply(200, bytes), sha256_hex(bytes), "setup.sh");
+    ASSERT_TRUE(apply_update(m, options_));
+    EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_write | fs::perms::others_write),
+              fs::perms::none);
+    EXPECT_TRUE(marker_appears("started"));
+
+    if (geteuid() != 0) GTEST_SKIP() << "handing the folder to another user needs root";
+    fs::remove(folder / "setup.sh");
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(apply_update(m, options_).error(), "Permission denied (os error 13)");
+    EXPECT_FALSE(fs::exists(folder / "setup.sh"));
+}
+
+TEST_F(LiveUpdate, RefusesADownloadFolderThatIsALink) {
+    fs::create_directories(tmp_->path() / "elsewhere");
+    fs::create_directory_symlink(tmp_->path() / "elsewhere", tmp_->path() / "rudi-quote-updates");
     std::string bytes = installer("never");
     auto result =
         apply_update(download(reply(200, bytes), sha256_hex(bytes), "setup.sh"), options_);
     EXPECT_EQ(result.error(), "Permission denied (os error 13)");
-    EXPECT_FALSE(fs::exists(tmp_->path() / "rudi-quote-updates" / "setup.sh"));
+    EXPECT_TRUE(fs::is_empty(tmp_->path() / "elsewhere"));
 }
 
 TEST_F(LiveUpdate, DoesNotWriteThroughALink) {
