@@ -28,41 +28,45 @@ void append_number_text(std::string& out, double value, int decimals) {
     if (result.ec == std::errc{}) out.append(buffer.data(), result.ptr);
 }
 
-// Appends the text cleaned of XML-invalid characters, then escaped: one pass doing both.
+// The escaped form of one byte of text: the five characters as entities, every other byte as
+// it is.
+void append_escaped(std::string& out, char c) {
+    switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out.push_back(c);
+    }
+}
+
+// Appends the text cleaned of XML-invalid characters, then escaped, in one pass.
 void append_cell_text(std::string& out, std::string_view text) {
     while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text.front());
-        if (byte >= 0x80) {
-            char32_t code_point = 0;
-            const std::size_t length = utf8_sequence_length(text, code_point);
-            if (length == 0) {
-                text.remove_prefix(1);
-                continue;
-            }
-            if (allowed_in_xml(code_point)) out.append(text.substr(0, length));
-            text.remove_prefix(length);
+        char32_t code_point = 0;
+        const std::size_t length = utf8_sequence_length(text, code_point);
+        if (length == 0) {
+            text.remove_prefix(1);
             continue;
         }
-        switch (byte) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                if (allowed_in_xml(byte)) out.push_back(static_cast<char>(byte));
+        if (length == 1) {
+            if (allowed_in_xml(code_point)) append_escaped(out, text.front());
+        } else if (allowed_in_xml(code_point)) {
+            out.append(text.substr(0, length));
         }
-        text.remove_prefix(1);
+        text.remove_prefix(length);
     }
 }
 
@@ -79,43 +83,7 @@ std::string column_name(int column) {
 std::string xml_escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
-}
-
-std::string without_xml_invalid(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        char32_t code_point = 0;
-        const std::size_t length = utf8_sequence_length(text, code_point);
-        if (length == 0) {
-            text.remove_prefix(1);
-            continue;
-        }
-        if (allowed_in_xml(code_point)) out.append(text.substr(0, length));
-        text.remove_prefix(length);
-    }
+    for (const char c : text) append_escaped(out, c);
     return out;
 }
 

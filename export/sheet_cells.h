@@ -12,15 +12,13 @@ std::string column_name(int column);
 // Ampersand first, so that no replacement is escaped again; nothing else is changed.
 std::string xml_escape(std::string_view text);
 
-// The text without what an XML 1.0 document cannot hold: control characters other than tab,
-// line feed and carriage return, U+FFFE, U+FFFF and byte sequences that are not UTF-8.
-std::string without_xml_invalid(std::string_view text);
-
 // Fixed notation with `decimals` digits after the point: the exact binary value rounded to the
 // nearest, an exact tie to the even digit; independent of the process locale.
 std::string number_text(double value, int decimals);
 
-// An inline-string cell; the text is cleaned of XML-invalid characters and escaped.
+// An inline-string cell. Its text first loses what an XML 1.0 document cannot hold (control
+// characters other than tab, line feed and carriage return, U+FFFE, U+FFFF, bytes that are not
+// UTF-8), then is escaped.
 std::string inline_string_cell(int row, int column, std::string_view text, int style);
 
 // A number cell with two decimals (columns 1 to 26). A value that is not finite has no number

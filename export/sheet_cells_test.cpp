@@ -31,23 +31,35 @@ TEST(XmlEscape, ReplacesTheFiveCharactersOnceEach) {
     EXPECT_EQ(xml_escape(""), "");
 }
 
-TEST(WithoutXmlInvalid, DropsWhatXml10CannotHold) {
-    EXPECT_EQ(without_xml_invalid(std::string("a\x01"
-                                              "b\x1f"
-                                              "c",
-                                              5)),
-              "abc");
-    EXPECT_EQ(without_xml_invalid(std::string("nul\0end", 7)), "nulend");
-    EXPECT_EQ(without_xml_invalid("tab\tlf\ncr\r"), "tab\tlf\ncr\r");
-    EXPECT_EQ(without_xml_invalid("B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x98\x80"),
-              "B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x98\x80");
-    EXPECT_EQ(without_xml_invalid("x\xEF\xBF\xBEy\xEF\xBF\xBFz"), "xyz");  // U+FFFE, U+FFFF
-    EXPECT_EQ(without_xml_invalid("a\xFF"
-                                  "b\xC3"
-                                  "c\xED\xA0\x80"
-                                  "d"),
-              "abcd");                               // not UTF-8
-    EXPECT_EQ(without_xml_invalid("\xC0\xAF"), "");  // overlong slash
+// The text of an inline-string cell, as written between <t> and </t>.
+std::string cell_text(std::string_view text) {
+    const std::string cell = inline_string_cell(1, 1, text, 5);
+    const auto begin = cell.find("<t>") + 3;
+    return cell.substr(begin, cell.find("</t>") - begin);
+}
+
+TEST(InlineStringCell, DropsWhatXml10CannotHoldThenEscapes) {
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"a\x01"
+         "b\x1f"
+         "c",
+         "abc"},
+        {std::string("nul\0end", 7), "nulend"},
+        {"tab\tlf\ncr\r", "tab\tlf\ncr\r"},
+        {"B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x98\x80", "B\xC3\xBCro \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"x\xEF\xBF\xBEy\xEF\xBF\xBFz", "xyz"},  // U+FFFE, U+FFFF
+        {"a\xFF"
+         "b\xC3"
+         "c\xED\xA0\x80"
+         "d",
+         "abcd"},          // not UTF-8
+        {"\xC0\xAF", ""},  // overlong slash
+        {"<\x02&\x7F'>", "&lt;&amp;\x7F&#39;&gt;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cell_text(c.text), c.written) << c.text;
 }
 
 TEST(NumberText, RoundsTheExactValueTiesToEven) {
