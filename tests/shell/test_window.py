@@ -17,7 +17,7 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webdriver import Driver, app_environment  # noqa: E402
+from webdriver import Driver, WebDriverError, app_environment  # noqa: E402
 
 OPTIONS = None
 LOCAL_ORIGIN = "rudi://localhost/"
@@ -236,6 +236,19 @@ class MainWindow(unittest.TestCase):
                 answer = self.driver.execute_async(POST_RAW, message)
                 self.assertEqual(answer, {"reply": {"ok": False, "error": REFUSED}})
         self.assertEqual(len(self.invoke("list_quotes")["ok"]), before)
+
+    def test_file_urls_never_replace_the_page(self):
+        # A file dropped on the window would load its file URL; the shell keeps the page.
+        # The refused load never finishes, so the driver gives up waiting for it soon.
+        self.driver.command("POST", "/timeouts", {"pageLoad": 2000})
+        try:
+            self.driver.navigate("file:///etc/hostname")
+        except WebDriverError:
+            pass
+        finally:
+            self.driver.command("POST", "/timeouts", {"pageLoad": 300000})
+        self.assertEqual(self.driver.url(), LOCAL_ORIGIN + "index.html")
+        self.assertEqual(self.invoke("list_deleted_quotes").keys(), {"ok"})
 
     def test_the_key_is_not_on_the_page(self):
         facts = self.driver.execute("""
