@@ -244,3 +244,24 @@ TEST(Parse, TinyAndHugeExponentsPastManyZeros) {
 
 }  // namespace
 }  // namespace rudi::json
+
+namespace rudi::json {
+namespace {
+
+TEST(Parse, FindsEscapesAndBadBytesAtEveryPositionOfLongStrings) {
+    for (std::size_t at = 0; at < 40; ++at) {
+        const std::string before(at, 'a');
+        const std::string after(39 - at, 'b');
+        EXPECT_EQ(parse("\"" + before + "\\n" + after + "\"")->as_string(), before + "\n" + after);
+        EXPECT_EQ(parse("\"" + before + "\xc3\xa9" + after + "\"")->as_string(), before + "\xc3\xa9" + after);
+        EXPECT_EQ(parse("\"" + before + "\"")->as_string(), before);
+        EXPECT_EQ(fault_of("\"" + before + "\x01" + after + "\""),
+                  "control character (\\u0000-\\u001F) found while parsing a string at line 1 column " +
+                      std::to_string(at + 2));
+        EXPECT_EQ(fault_of("\"" + before + "\xff" + after + "\""),
+                  "invalid unicode code point at line 1 column " + std::to_string(at + 2));
+    }
+}
+
+}  // namespace
+}  // namespace rudi::json

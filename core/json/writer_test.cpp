@@ -83,6 +83,25 @@ TEST(WriteString, EscapesQuotesBackslashesAndControlBytes) {
     }
 }
 
+TEST(WriteString, FindsEscapesAtEveryPositionOfLongTexts) {
+    for (std::size_t at = 0; at < 40; ++at) {
+        for (const char special : {'"', '\\', '\n', '\x1f', '\x7f', '\x80', '\xff'}) {
+            std::string text(40, 'a');
+            text[at] = special;
+            std::string expected = "\"" + text.substr(0, at);
+            if (special == '"') expected += "\\\"";
+            else if (special == '\\') expected += "\\\\";
+            else if (special == '\n') expected += "\\n";
+            else if (special == '\x1f') expected += "\\u001f";
+            else expected += special;
+            expected += text.substr(at + 1) + "\"";
+            std::string out;
+            write_string(text, out);
+            EXPECT_EQ(out, expected) << at;
+        }
+    }
+}
+
 TEST(WriteValue, IsCompactWithMembersInByteOrder) {
     Object inner{{"b", Value(Array{Value(1), Value(-2), Value(2.5), Value(nullptr), Value(true)})},
                  {"B", Value("x")},
