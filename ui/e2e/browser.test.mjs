@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startBackend } from './support/backend.mjs';
 import { launchChromium } from './support/chromium.mjs';
-import { buildPageFor, startDevServer, UI_DIR } from './support/frontEnd.mjs';
+import { buildPageFor, UI_DIR } from './support/frontEnd.mjs';
 import { serveDirectory } from './support/staticServer.mjs';
 
 const BACKEND_SCRIPT = join(UI_DIR, '..', 'tests', 'backend', 'server.py');
@@ -21,17 +21,20 @@ const SEED_USERS = {
   ],
 };
 
-describe('the built page in browser-only mode against the development backend', () => {
+// One signed-in tab is carried through the steps, as one user would work.
+describe('the built page in browser-only mode, in Chromium, against the development backend', () => {
   let backend;
   let page;
   let site;
   let browser;
+  let tab;
 
   before(async () => {
     backend = await startBackend(BACKEND_SCRIPT, SEED_USERS);
     page = await buildPageFor(backend.apiBaseUrl);
     site = await serveDirectory(page.outDir);
     browser = await launchChromium();
+    tab = await browser.context.newPage();
   });
 
   after(async () => {
@@ -42,7 +45,6 @@ describe('the built page in browser-only mode against the development backend', 
   });
 
   it('closes the gate, changes the temporary password and signs in again with the new one', async () => {
-    const tab = await browser.context.newPage();
     await tab.goto(site.url);
     await tab.getByPlaceholder('Enter username').fill('nadia');
     await tab.getByPlaceholder('Enter password').fill('temp-pass-1');
@@ -66,65 +68,24 @@ describe('the built page in browser-only mode against the development backend', 
     await tab.getByPlaceholder('Enter password').fill('lasting-pass-2');
     await tab.getByRole('button', { name: 'Login' }).press('Enter');
     await tab.locator('.sidebar-status', { hasText: 'Sync: synced' }).waitFor();
-    await tab.close();
-  });
-});
-
-const QUOTE = {
-  id: 'q-e2e',
-  title: 'Fit-out / Phase 2',
-  code: 'A-12',
-  currency: 'AED',
-  createdAt: '2026-01-01T00:00:00.000Z',
-  updatedAt: '2026-01-01T00:00:00.000Z',
-  sections: [
-    {
-      id: 's1',
-      title: 'Lighting <b>bold</b>',
-      items: [{ id: 'i1', code: 'L1', item: 'Lamp, "warm"', supplier: 'Lux', url: '', quantity: 2.5, price: 10 }],
-    },
-  ],
-};
-
-// The exports are reached through the page's own service module, started by a click so the
-// browser treats them as the user's action.
-async function exportOnClick(tab, operation, documentType) {
-  await tab.evaluate(
-    ({ quote, operation, documentType }) => {
-      const button = document.createElement('button');
-      button.id = 'e2e-export';
-      button.textContent = 'export';
-      button.onclick = async () => {
-        const quotes = await import('/src/services/quotes.ts');
-        button.dataset.result = await quotes[operation](quote, documentType);
-      };
-      document.body.append(button);
-    },
-    { quote: QUOTE, operation, documentType },
-  );
-  await tab.click('#e2e-export');
-}
-
-describe('browser-only exports in Chromium', () => {
-  let dev;
-  let browser;
-
-  before(async () => {
-    dev = await startDevServer();
-    browser = await launchChromium();
   });
 
-  after(async () => {
-    await browser?.close();
-    await dev?.close();
-  });
+  it('downloads the open quote, unsaved edits included, as comma-separated text under its workbook name', async () => {
+    await tab.getByRole('button', { name: 'New Quote' }).first().click();
+    await tab.getByLabel('Quote Code').fill('A-12');
+    await tab.getByLabel('Title').fill('Fit-out / Phase 2');
+    await tab.getByRole('button', { name: 'Add Section' }).click();
+    await tab.locator('.section-head input').fill('Lighting <b>bold</b>');
+    await tab.getByTitle('Add item').click();
+    await tab.getByLabel('Code', { exact: true }).fill('L1');
+    await tab.getByLabel('Item', { exact: true }).fill('Lamp, "warm"');
+    await tab.getByLabel('Supplier', { exact: true }).fill('Lux');
+    await tab.getByLabel('Qty', { exact: true }).fill('2.5');
+    await tab.getByLabel('Price', { exact: true }).fill('10');
 
-  it('downloads the comma-separated text under its workbook name', async () => {
-    const tab = await browser.context.newPage();
-    await tab.goto(dev.url);
-    await tab.getByPlaceholder('Enter username').waitFor();
+    await tab.getByRole('button', { name: 'XLSX' }).click();
     const download = tab.waitForEvent('download');
-    await exportOnClick(tab, 'exportQuoteXlsx', 'boq');
+    await tab.getByRole('button', { name: 'BOQ Advice' }).click();
     const file = await download;
     assert.equal(file.suggestedFilename(), 'A-12-Fit-out  Phase 2 - BOQ Advice.xlsx');
     assert.equal(
@@ -132,24 +93,20 @@ describe('browser-only exports in Chromium', () => {
       '"Section","Code","Brand","Order Code","Description","Quantity"\n' +
         '"Lighting <b>bold</b>","L1","Lux","-","Lamp, ""warm""","2.5"',
     );
-    await tab.waitForSelector('#e2e-export[data-result="Downloaded from browser"]');
-    await tab.close();
+    await tab.locator('.sidebar-status', { hasText: 'XLSX exported: Downloaded from browser' }).waitFor();
   });
 
   it('opens the print view with the quote shown as text', async () => {
-    const tab = await browser.context.newPage();
-    await tab.goto(dev.url);
-    await tab.getByPlaceholder('Enter username').waitFor();
+    await tab.getByRole('button', { name: 'PDF' }).click();
     const popup = tab.waitForEvent('popup');
-    await exportOnClick(tab, 'exportQuotePdf', 'indicative');
+    await tab.getByRole('button', { name: 'Indicative Quote' }).click();
     const view = await popup;
     await view.waitForSelector('.grand');
     assert.equal(await view.title(), 'A-12');
     assert.equal(await view.textContent('h1'), 'Fit-out / Phase 2');
     assert.equal(await view.textContent('.bar'), 'Lighting <b>bold</b>');
     assert.equal(await view.textContent('.grand'), 'Grand Total: AED 25.00');
-    await tab.waitForSelector('#e2e-export[data-result="Opened browser print view"]');
+    await tab.locator('.sidebar-status', { hasText: 'PDF exported: Opened browser print view' }).waitFor();
     await view.close();
-    await tab.close();
   });
 });
