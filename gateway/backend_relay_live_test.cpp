@@ -326,3 +326,52 @@ TEST_F(LiveRelay, ProxyComesFromEitherCaseOfTheVariables) {
 
 }  // namespace
 }  // namespace rudi::gateway
+
+namespace rudi::gateway {
+namespace {
+
+// The relay against the development backend over HTTPS, with client certificates required.
+TEST(LiveDevelopmentBackend, SignsInThroughTheRelay) {
+    const auto& pki = testing::test_pki();
+    testing::TempFolder state;
+    const std::string backend_dir = RUDI_GATEWAY_SOURCE_DIR "/../tests/backend";
+    testing::PeerProcess backend({RUDI_TEST_PYTHON, backend_dir + "/server.py", "--state-dir",
+                                  state.path().string(), "--port", "0", "--seed",
+                                  backend_dir + "/seed.json", "--tls-cert",
+                                  pki.server_cert.string(), "--tls-key", pki.server_key.string(),
+                                  "--client-ca", pki.ca_cert.string(), "--require-client-cert"});
+    HttpClientOptions options;
+    options.ca_file = pki.ca_cert;
+    options.identity_file = pki.client_p12_legacy;
+    std::string base = fmt::format("https://localhost:{}/api/", backend.port());
+
+    json::Value login = json::Object{
+        {"username", "admin"},
+        {"password", "Admin-Temp-2026"},
+        {"device", json::Object{{"device_label", "gateway test"}, {"app_version", "0.1.14"}}}};
+    auto session = api_request({base, "POST", "auth/login", std::nullopt, login}, options);
+    ASSERT_TRUE(session) << session.error();
+    ASSERT_EQ(session->status, 200);
+    const json::Value* user = session->body.find("user");
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(*user->find("must_change_password"), json::Value(true));
+    std::string token = session->body.find("access_token")->as_string();
+
+    json::Value sync = json::Object{{"quotes", json::Array{}}, {"deleted_quotes", json::Array{}}};
+    auto refused = api_request({base, "POST", "/sync/quotes", token, sync}, options);
+    ASSERT_TRUE(refused) << refused.error();
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_EQ(refused->body, json::Value(json::Object{{"detail", "Password change required"}}));
+
+    auto update = api_request(
+        {base, "GET", "updates/windows/latest?current_version=0.1.14", std::nullopt, std::nullopt},
+        options);
+    ASSERT_TRUE(update) << update.error();
+    EXPECT_EQ(update->status, 204);
+
+    options.identity_file = "/nonexistent/none.p12";
+    EXPECT_FALSE(api_request({base, "POST", "auth/login", std::nullopt, login}, options));
+}
+
+}  // namespace
+}  // namespace rudi::gateway
