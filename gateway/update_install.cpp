@@ -40,7 +40,7 @@ Status create_download_folder(const std::filesystem::path& folder) {
     } else if (info.st_uid != geteuid()) {
         failure = EACCES;
     } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
-               fchmod(fd, info.st_mode & 07755 & ~(S_IWGRP | S_IWOTH)) != 0) {
+               fchmod(fd, info.st_mode & 07755) != 0) {
         failure = errno;
     }
     close(fd);

@@ -19,8 +19,8 @@ Result<std::string> api_request_command(const AppHandle&, const CommandArgs& arg
     auto body = args.any_value("body");
     if (!body) return fail(body.error());
 
-    auto response = gateway::api_request({std::move(*base_url), std::move(*method), std::move(*path),
-                                          std::move(*token), std::move(*body)});
+    auto response = gateway::api_request({std::move(*base_url), std::move(*method),
+                                          std::move(*path), std::move(*token), std::move(*body)});
     if (!response) return fail(response.error());
     std::string out;
     gateway::write_backend_response(*response, out);
