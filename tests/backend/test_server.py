@@ -293,6 +293,20 @@ class PlainBackendTest(unittest.TestCase):
             time.sleep(0.05)
         self.assertTrue(os.path.exists(self.marker))
 
+        faults = [
+            ("api_request", {"apiBaseUrl": api, "method": "GET"},
+             "invalid args `path` for command `api_request`: command api_request missing required key path"),
+            ("api_request", {"apiBaseUrl": api, "method": "GET", "path": "/x", "token": 5},
+             "invalid args `token` for command `api_request`: invalid type: integer `5`, expected a string"),
+            ("check_update_manifest", {"apiBaseUrl": api},
+             "invalid args `currentVersion` for command `check_update_manifest`: "
+             "command check_update_manifest missing required key currentVersion"),
+            ("apply_update", {"manifest": {"appName": "x"}},
+             "invalid args `manifest` for command `apply_update`: missing field `platform`"),
+        ]
+        for name, args, message in faults:
+            self.assertEqual(command(name, args), (1, message))
+
         wrong = dict(manifest, sha256=manifest["sha256"].upper() + " ")
         code, answer = command("apply_update", {"manifest": wrong})
         self.assertEqual((code, answer), (1, f"Update hash mismatch: expected {wrong['sha256']}, "
