@@ -17,7 +17,7 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webdriver import Driver, WebDriverError, app_environment  # noqa: E402
+from webdriver import Driver, WebDriverError, app_environment, free_port  # noqa: E402
 
 OPTIONS = None
 LOCAL_ORIGIN = "rudi://localhost/"
@@ -203,6 +203,43 @@ class MainWindow(unittest.TestCase):
             """)
         self.assertEqual(both[1], "rejected:Query returned no rows")
         self.assertTrue(both[0].startswith("fulfilled:"))
+
+    def test_network_commands_answer_from_the_runtime(self):
+        closed = free_port()
+        answer = self.invoke("check_update_manifest",
+                             {"apiBaseUrl": f"http://127.0.0.1:{closed}/api", "currentVersion": "0.1.14"})
+        self.assertEqual(answer["kind"], "string")
+        self.assertTrue(answer["error"])
+
+    def test_calls_during_a_save_dialog_wait_for_it(self):
+        quote = self.invoke("create_quote")["ok"]
+        self.driver.execute("""
+            window.settled = [];
+            const bridge = window.__RUDI_BRIDGE__;
+            bridge.invoke('export_quote_pdf', {id: arguments[0], documentType: 'boq'})
+              .then((path) => settled.push('export:' + path), (error) => settled.push('export:' + error));
+            bridge.invoke('list_quotes').then(() => settled.push('list'), () => settled.push('list failed'));
+            """, quote["id"])
+        dialog = None
+        deadline = time.monotonic() + 15
+        while dialog is None and time.monotonic() < deadline:
+            windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app_pid())],
+                                     capture_output=True, text=True).stdout.split()
+            others = [w for w in windows if w != x_window("RUDI Quote")]
+            dialog = others[0] if others else None
+            time.sleep(0.1)
+        self.assertIsNotNone(dialog, "no save dialog")
+        self.assertEqual(self.driver.execute("return settled"), [])
+        subprocess.run(["xdotool", "windowfocus", "--sync", dialog], check=False, timeout=10)
+        subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
+        self.driver.wait_for("return settled.length === 2")
+        self.assertEqual(self.driver.execute("return settled"), ["export:Export cancelled", "list"])
+        self.invoke("delete_quote", {"id": quote["id"]})
+
+    def app_pid(self):
+        found = subprocess.run(["pgrep", "-f", "-P", str(self.driver.process.pid), OPTIONS.app],
+                               capture_output=True, text=True).stdout.split()
+        return int(found[0])
 
     def test_failures_reject_with_plain_strings(self):
         cases = [
