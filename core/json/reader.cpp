@@ -458,7 +458,12 @@ Status Reader::read_string_into(std::string& out) {
     if (text_[pos_] != '"') return fail(invalid_type("a string"));
     auto s = scan_string();
     if (!s) return fail(s.error());
-    out.assign(*s);
+    // Building a new text is cheaper than the general replacement when the field is empty.
+    if (out.empty()) {
+        out = std::string(*s);
+    } else {
+        out.assign(*s);
+    }
     return {};
 }
 
