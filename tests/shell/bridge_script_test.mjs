@@ -1,0 +1,75 @@
+// The bridge script in a bare page global: queued calls before the channel is ready, the key in
+// every message but never on the page, answers settling the right promise, bytes as bytes.
+// Run as: node bridge_script_test.mjs PRINT_BRIDGE_SCRIPT
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { webcrypto } from 'node:crypto';
+import { test } from 'node:test';
+import vm from 'node:vm';
+
+const KEY = 'abcdefghij0123456789';
+const script = execFileSync(process.argv[2], [KEY], { encoding: 'utf8' });
+
+function page() {
+  const window = { crypto: webcrypto, setInterval, clearInterval, Uint8Array, Uint32Array, ArrayBuffer };
+  window.window = window;
+  vm.createContext(window);
+  vm.runInContext(script, window);
+  return window;
+}
+
+function channel(window, answer) {
+  const sent = [];
+  window.webkit = { messageHandlers: { rudi: { postMessage: (message) => { sent.push(message); return answer(message); } } } };
+  return sent;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+test('calls made before the channel is ready wait and are sent in order once it is', async () => {
+  const window = page();
+  const first = window.__RUDI_BRIDGE__.invoke('list_quotes');
+  const second = window.__RUDI_BRIDGE__.invoke('get_quote', { id: 'a' });
+  await sleep(120);
+  const sent = channel(window, (message) => Promise.resolve({ ok: true, value: message.cmd }));
+  assert.equal(await first, 'list_quotes');
+  assert.equal(await second, 'get_quote');
+  assert.deepEqual(sent.map((m) => m.cmd), ['list_quotes', 'get_quote']);
+  assert.deepEqual(JSON.parse(JSON.stringify(sent[1].payload)), { id: 'a' });
+});
+
+test('every message carries the key, which the page cannot read', async () => {
+  const window = page();
+  const sent = channel(window, () => Promise.resolve({ ok: true, value: null }));
+  await window.__RUDI_BRIDGE__.invoke('delete_quote', { id: 'x' });
+  assert.equal(sent[0].key, KEY);
+  assert.notEqual(sent[0].callback, sent[0].error);
+  assert.deepEqual(Object.getOwnPropertyNames(window.__RUDI_BRIDGE__), ['invoke']);
+  assert.ok(!vm.runInContext('JSON.stringify(Object.getOwnPropertyNames(window))', window).includes(KEY));
+  assert.equal(window.__RUDI_DESKTOP__, true);
+  assert.throws(() => { window.__RUDI_DESKTOP__ = false; }, TypeError);
+  assert.throws(() => { window.__RUDI_BRIDGE__ = {}; }, TypeError);
+});
+
+test('a failed command rejects with its plain string; answers may come in any order', async () => {
+  const window = page();
+  const pending = [];
+  channel(window, (message) => new Promise((resolve) => pending.push({ message, resolve })));
+  const slow = window.__RUDI_BRIDGE__.invoke('check_update_manifest', {});
+  const fast = window.__RUDI_BRIDGE__.invoke('get_quote', {});
+  pending[1].resolve({ ok: false, error: 'Query returned no rows' });
+  await assert.rejects(fast, (error) => error === 'Query returned no rows');
+  pending[0].resolve({ ok: true, value: { manifest: null } });
+  assert.deepEqual(JSON.parse(JSON.stringify(await slow)), { manifest: null });
+});
+
+test('raw bytes travel as byte values, and no arguments as an empty object', async () => {
+  const window = page();
+  const sent = channel(window, () => Promise.resolve({ ok: true, value: null }));
+  await window.__RUDI_BRIDGE__.invoke('get_quote', new Uint8Array([1, 2, 255]));
+  await window.__RUDI_BRIDGE__.invoke('list_quotes');
+  assert.deepEqual(Array.from(sent[0].bytes), [1, 2, 255]);
+  assert.equal(sent[0].payload, null);
+  assert.deepEqual(JSON.parse(JSON.stringify(sent[1].payload)), {});
+  assert.equal(sent[1].bytes, undefined);
+});
