@@ -1,4 +1,4 @@
-import { FilePlusCorner } from 'lucide-react';
+import { FilePlusLeftIcon } from './FilePlusLeftIcon';
 
 interface EmptyEditorProps {
   onNewQuote: () => void;
@@ -7,10 +7,10 @@ interface EmptyEditorProps {
 export function EmptyEditor({ onNewQuote }: EmptyEditorProps) {
   return (
     <div className="empty-editor">
-      <FilePlusCorner size={42} aria-hidden="true" />
+      <FilePlusLeftIcon size={42} aria-hidden="true" />
       <h2>Create or open a quote</h2>
       <button type="button" className="primary-action" onClick={onNewQuote}>
-        <FilePlusCorner size={18} />
+        <FilePlusLeftIcon size={18} />
         New Quote
       </button>
     </div>

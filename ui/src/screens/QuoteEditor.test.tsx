@@ -12,6 +12,7 @@ import {
   withSectionFields,
 } from '../services/quoteEdits';
 import type { Quote } from '../services/types';
+import { EmptyEditor } from './EmptyEditor';
 import { QuoteEditor } from './QuoteEditor';
 import { readNumber } from './NumberField';
 
@@ -287,5 +288,17 @@ describe('QuoteEditor', () => {
     expect(seen).toHaveLength(renders);
     expect(onSave).not.toHaveBeenCalled();
     expect(setExportKind).not.toHaveBeenCalled();
+  });
+});
+
+describe('EmptyEditor', () => {
+  it('offers its own New Quote, which is never disabled', () => {
+    const onNewQuote = vi.fn();
+    const { container } = render(<EmptyEditor onNewQuote={onNewQuote} />);
+    expect(container.querySelector('.empty-editor h2')?.textContent).toBe('Create or open a quote');
+    const newQuote = screen.getByRole('button', { name: 'New Quote' }) as HTMLButtonElement;
+    expect([newQuote.className, newQuote.disabled]).toEqual(['primary-action', false]);
+    fireEvent.click(newQuote);
+    expect(onNewQuote).toHaveBeenCalledTimes(1);
   });
 });
