@@ -10,16 +10,23 @@
 namespace {
 
 rudi::Quote quote_with_items(int count) {
-    rudi::Quote quote{"5b0c8f4e-3d2a-4f6b-9c1e-7a8d9e0f1a2b", "Villa Nord \"Phase 2\"", "Q-2024-017", "EUR",
-                      "2024-03-01T09:15:00.000Z", "2024-03-04T17:42:10.123Z", {}};
+    rudi::Quote quote{"5b0c8f4e-3d2a-4f6b-9c1e-7a8d9e0f1a2b",
+                      "Villa Nord \"Phase 2\"",
+                      "Q-2024-017",
+                      "EUR",
+                      "2024-03-01T09:15:00.000Z",
+                      "2024-03-04T17:42:10.123Z",
+                      {}};
     for (int s = 0; s < 10; ++s) {
-        rudi::QuoteSection section{fmt::format("8e1d6a0c-0000-4000-8000-{:012}", s), fmt::format("Section {}", s), {}};
+        rudi::QuoteSection section{
+            fmt::format("8e1d6a0c-0000-4000-8000-{:012}", s), fmt::format("Section {}", s), {}};
         for (int i = 0; i < count / 10; ++i) {
-            section.items.push_back({fmt::format("c2f0b1a4-{:04}-4000-8000-{:012}", s, i), fmt::format("IT-{:05}", i),
-                                     fmt::format("Porcelain floor tile 60x60, matt, B\u00fcro grade {}", i),
-                                     "Acme Building Supplies Ltd.",
-                                     fmt::format("https://shop.example.com/products/tile-{}?ref=quote", i),
-                                     1.5 + i, 12.99 * (i + 1)});
+            section.items.push_back(
+                {fmt::format("c2f0b1a4-{:04}-4000-8000-{:012}", s, i), fmt::format("IT-{:05}", i),
+                 fmt::format("Porcelain floor tile 60x60, matt, B\u00fcro grade {}", i),
+                 "Acme Building Supplies Ltd.",
+                 fmt::format("https://shop.example.com/products/tile-{}?ref=quote", i), 1.5 + i,
+                 12.99 * (i + 1)});
         }
         quote.sections.push_back(std::move(section));
     }

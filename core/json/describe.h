@@ -13,7 +13,7 @@ namespace rudi::json {
 std::string describe(const Value& value);
 std::string describe(const Number& number);
 std::string describe_integer(std::uint64_t magnitude, bool negative);  // integer `<digits>`
-std::string describe_float(double value);                               // floating point `<f64>`
+std::string describe_float(double value);                              // floating point `<f64>`
 // The word string, a blank and the text quoted, with quotes, backslashes and control
 // characters escaped.
 std::string describe_string(std::string_view text);

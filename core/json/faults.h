@@ -8,8 +8,8 @@ namespace rudi::json {
 
 // Fault texts shared by every record reader. They carry no position; a text reader appends
 // it with Reader::fault.
-std::string missing_field(std::string_view key);                          // missing field `k`
-std::string duplicate_field(std::string_view key);                        // duplicate field `k`
+std::string missing_field(std::string_view key);                             // missing field `k`
+std::string duplicate_field(std::string_view key);                           // duplicate field `k`
 std::string invalid_type(std::string_view found, std::string_view wanted);   // invalid type: ...
 std::string invalid_value(std::string_view found, std::string_view wanted);  // invalid value: ...
 // "invalid length <n>, expected <expected>"

@@ -19,9 +19,12 @@ Result<std::uint64_t> u64_from_value(const Value& value) {
     if (!value.is_number()) return fail(invalid_type(describe(value), "u64"));
     const Number& n = value.as_number();
     switch (n.kind) {
-        case Number::Kind::unsigned_int: return n.u;
-        case Number::Kind::signed_int: return fail(invalid_value(describe(n), "u64"));
-        case Number::Kind::floating: break;
+        case Number::Kind::unsigned_int:
+            return n.u;
+        case Number::Kind::signed_int:
+            return fail(invalid_value(describe(n), "u64"));
+        case Number::Kind::floating:
+            break;
     }
     return fail(invalid_type(describe(n), "u64"));
 }

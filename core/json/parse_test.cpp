@@ -42,8 +42,10 @@ TEST(Parse, SyntaxFaultsNameWhereTheReaderStood) {
         {"\"abc", "EOF while parsing a string at line 1 column 4"},
         {"\"a\\x\"", "invalid escape at line 1 column 4"},
         {"\"a\\", "EOF while parsing a string at line 1 column 3"},
-        {"\"a\tb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
-        {"\"a\nb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
+        {"\"a\tb\"",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+        {"\"a\nb\"",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
         {"\"\\uD800\"", "unexpected end of hex escape at line 1 column 8"},
         {"\"\\uD800\\n\"", "unexpected end of hex escape at line 1 column 9"},
         {"\"\\uDC00\"", "lone leading surrogate in hex escape at line 1 column 7"},
@@ -82,7 +84,8 @@ TEST(Parse, NestingDeeperThanTheLimitIsRefused) {
     const std::string deep = std::string(129, '[') + std::string(129, ']');
     EXPECT_EQ(fault_of(deep), "recursion limit exceeded at line 1 column 129");
     // Far beyond the limit, nothing is read that deep, so the stack stays small.
-    EXPECT_EQ(fault_of(std::string(1'000'000, '[')), "recursion limit exceeded at line 1 column 129");
+    EXPECT_EQ(fault_of(std::string(1'000'000, '[')),
+              "recursion limit exceeded at line 1 column 129");
     EXPECT_EQ(fault_of(std::string(100'000, '{')), "key must be a string at line 1 column 2");
     std::string objects;
     for (int i = 0; i < 200; ++i) objects += "{\"a\":";
@@ -159,7 +162,8 @@ TEST(Parse, BuildsTheWholeTree) {
     EXPECT_EQ(*v->find("a")->find("x"), Value(-1.5));
     auto list = parse("[true,false,null,[],{}]");
     ASSERT_TRUE(list.has_value());
-    EXPECT_EQ(*list, Value(Array{Value(true), Value(false), Value(nullptr), Value(Array{}), Value(Object{})}));
+    EXPECT_EQ(*list, Value(Array{Value(true), Value(false), Value(nullptr), Value(Array{}),
+                                 Value(Object{})}));
 }
 
 TEST(Parse, EveryTruncationOfAValidTextIsAFault) {
@@ -173,7 +177,8 @@ TEST(Parse, EveryTruncationOfAValidTextIsAFault) {
 }
 
 TEST(Parse, ArbitraryBytesNeverCrash) {
-    // A fixed pseudo-random sequence: many short texts drawn from JSON's own bytes and a few others.
+    // A fixed pseudo-random sequence: many short texts drawn from JSON's own bytes and a few
+    // others.
     const std::string alphabet = "{}[]\",:\\/ntrufalse0123456789-+.eEu\x01\n \xc3\xa9\xff";
     std::uint32_t state = 12345;
     for (int round = 0; round < 20000; ++round) {
@@ -222,10 +227,12 @@ TEST(Parse, FloatsReadAsTheNearestDouble) {
         write_f64(value, shortest);
         EXPECT_EQ(parsed_double(shortest), value) << shortest;
         char buf[64];
-        const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 16).ptr;
+        const auto end =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 16).ptr;
         EXPECT_EQ(parsed_double(std::string_view(buf, static_cast<std::size_t>(end - buf))), value);
         // Short decimals as people type them, checked against the library's conversion.
-        const std::string decimal = std::to_string(next() % 100000) + "." + std::to_string(next() % 1000) + "e-" +
+        const std::string decimal = std::to_string(next() % 100000) + "." +
+                                    std::to_string(next() % 1000) + "e-" +
                                     std::to_string(next() % 30);
         double expected = 0;
         std::from_chars(decimal.data(), decimal.data() + decimal.size(), expected);
@@ -253,11 +260,13 @@ TEST(Parse, FindsEscapesAndBadBytesAtEveryPositionOfLongStrings) {
         const std::string before(at, 'a');
         const std::string after(39 - at, 'b');
         EXPECT_EQ(parse("\"" + before + "\\n" + after + "\"")->as_string(), before + "\n" + after);
-        EXPECT_EQ(parse("\"" + before + "\xc3\xa9" + after + "\"")->as_string(), before + "\xc3\xa9" + after);
+        EXPECT_EQ(parse("\"" + before + "\xc3\xa9" + after + "\"")->as_string(),
+                  before + "\xc3\xa9" + after);
         EXPECT_EQ(parse("\"" + before + "\"")->as_string(), before);
-        EXPECT_EQ(fault_of("\"" + before + "\x01" + after + "\""),
-                  "control character (\\u0000-\\u001F) found while parsing a string at line 1 column " +
-                      std::to_string(at + 2));
+        EXPECT_EQ(
+            fault_of("\"" + before + "\x01" + after + "\""),
+            "control character (\\u0000-\\u001F) found while parsing a string at line 1 column " +
+                std::to_string(at + 2));
         EXPECT_EQ(fault_of("\"" + before + "\xff" + after + "\""),
                   "invalid unicode code point at line 1 column " + std::to_string(at + 2));
     }

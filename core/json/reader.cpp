@@ -1,12 +1,10 @@
 #include "core/json/reader.h"
 
+#include <emmintrin.h>
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
-#include <cstring>
-
-#include <emmintrin.h>
-
-#include <fmt/format.h>
 
 #include "core/json/describe.h"
 
@@ -29,10 +27,12 @@ std::size_t plain_run_end(std::string_view text, std::size_t from) {
     while (i + 16 <= text.size()) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
         // Signed, a byte below the blank is a control character or (negative) a non-ASCII byte.
-        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                             _mm_cmplt_epi8(bytes, space));
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+            _mm_cmplt_epi8(bytes, space));
         const int mask = _mm_movemask_epi8(special);
-        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         i += 16;
     }
     while (i < text.size()) {
@@ -76,7 +76,8 @@ Reader::Position Reader::position_of(std::size_t index) const {
     const std::string_view head = text_.substr(0, index);
     const std::size_t newline = head.rfind('\n');
     const std::size_t line_start = newline == std::string_view::npos ? 0 : newline + 1;
-    const auto lines = std::count(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(line_start), '\n');
+    const auto lines =
+        std::count(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(line_start), '\n');
     return {static_cast<std::size_t>(lines) + 1, index - line_start};
 }
 
@@ -100,16 +101,31 @@ Result<Kind> Reader::peek() {
     skip_blanks();
     if (at_end()) return fail(fault_at_next("EOF while parsing a value"));
     switch (text_[pos_]) {
-        case 'n': return Kind::null;
+        case 'n':
+            return Kind::null;
         case 't':
-        case 'f': return Kind::boolean;
-        case '"': return Kind::string;
-        case '[': return Kind::array;
-        case '{': return Kind::object;
+        case 'f':
+            return Kind::boolean;
+        case '"':
+            return Kind::string;
+        case '[':
+            return Kind::array;
+        case '{':
+            return Kind::object;
         case '-':
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9': return Kind::number;
-        default: return fail(fault_at_next("expected value"));
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            return Kind::number;
+        default:
+            return fail(fault_at_next("expected value"));
     }
 }
 
@@ -232,16 +248,34 @@ Status Reader::scan_escape() {
     if (at_end()) return fail(fault("EOF while parsing a string"));
     const char c = text_[pos_++];
     switch (c) {
-        case '"': scratch_ += '"'; return {};
-        case '\\': scratch_ += '\\'; return {};
-        case '/': scratch_ += '/'; return {};
-        case 'b': scratch_ += '\b'; return {};
-        case 'f': scratch_ += '\f'; return {};
-        case 'n': scratch_ += '\n'; return {};
-        case 'r': scratch_ += '\r'; return {};
-        case 't': scratch_ += '\t'; return {};
-        case 'u': break;
-        default: return fail(fault("invalid escape"));
+        case '"':
+            scratch_ += '"';
+            return {};
+        case '\\':
+            scratch_ += '\\';
+            return {};
+        case '/':
+            scratch_ += '/';
+            return {};
+        case 'b':
+            scratch_ += '\b';
+            return {};
+        case 'f':
+            scratch_ += '\f';
+            return {};
+        case 'n':
+            scratch_ += '\n';
+            return {};
+        case 'r':
+            scratch_ += '\r';
+            return {};
+        case 't':
+            scratch_ += '\t';
+            return {};
+        case 'u':
+            break;
+        default:
+            return fail(fault("invalid escape"));
     }
     auto first = scan_hex4();
     if (!first) return fail(first.error());
@@ -268,7 +302,8 @@ Status Reader::scan_escape() {
     if (!second) return fail(second.error());
     const std::uint16_t n2 = *second;
     if (n2 < 0xDC00 || n2 > 0xDFFF) return fail(fault("lone leading surrogate in hex escape"));
-    append_utf8(0x10000 + ((static_cast<std::uint32_t>(n1 - 0xD800) << 10) | (n2 - 0xDC00)), scratch_);
+    append_utf8(0x10000 + ((static_cast<std::uint32_t>(n1 - 0xD800) << 10) | (n2 - 0xDC00)),
+                scratch_);
     return {};
 }
 
@@ -372,7 +407,8 @@ Result<Number> Reader::scan_number() {
     }
     const std::int64_t whole_digits = count;
     std::int64_t after_point = 0;  // digits after the point
-    std::int64_t zeros_after_point = 0;  // before the first significant digit, when none came before
+    std::int64_t zeros_after_point =
+        0;  // before the first significant digit, when none came before
     bool integral = true;
     if (!at_end() && text_[pos_] == '.') {
         integral = false;
@@ -436,7 +472,8 @@ Result<Number> Reader::scan_number() {
     if (parsed.ec == std::errc::result_out_of_range) {
         // Too large is a fault; too small to represent reads as zero. The decimal exponent of
         // the first significant digit tells which.
-        const std::int64_t first = (whole_digits > 0 ? whole_digits - 1 : -(zeros_after_point + 1)) + exponent;
+        const std::int64_t first =
+            (whole_digits > 0 ? whole_digits - 1 : -(zeros_after_point + 1)) + exponent;
         if (count > 0 && first > 0) return fail(fault("number out of range"));
         value = negative ? -0.0 : 0.0;
     }
@@ -485,9 +522,12 @@ Result<std::uint64_t> Reader::read_u64() {
     auto n = scan_number();
     if (!n) return fail(n.error());
     switch (n->kind) {
-        case Number::Kind::unsigned_int: return n->u;
-        case Number::Kind::signed_int: return fail(fault(invalid_value(describe(*n), "u64")));
-        case Number::Kind::floating: break;
+        case Number::Kind::unsigned_int:
+            return n->u;
+        case Number::Kind::signed_int:
+            return fail(fault(invalid_value(describe(*n), "u64")));
+        case Number::Kind::floating:
+            break;
     }
     return fail(fault(json::invalid_type(describe(*n), "u64")));
 }
@@ -540,8 +580,12 @@ std::string Reader::invalid_type(std::string_view wanted) {
             found = describe_string(*s);
             break;
         }
-        case '[': found = "sequence"; break;
-        case '{': found = "map"; break;
+        case '[':
+            found = "sequence";
+            break;
+        case '{':
+            found = "map";
+            break;
         default: {
             const char c = text_[pos_];
             if (c != '-' && !is_digit(c)) return fault_at_next("expected value");
@@ -559,8 +603,10 @@ Status Reader::skip_value() {
     auto kind = peek();
     if (!kind) return fail(kind.error());
     switch (*kind) {
-        case Kind::null: return scan_literal("null");
-        case Kind::boolean: return scan_literal(text_[pos_] == 't' ? "true" : "false");
+        case Kind::null:
+            return scan_literal("null");
+        case Kind::boolean:
+            return scan_literal(text_[pos_] == 't' ? "true" : "false");
         case Kind::number: {
             auto n = scan_number();
             if (!n) return fail(n.error());
@@ -642,8 +688,10 @@ Result<Value> Reader::read_value() {
             if (!s) return fail(s.error());
             return Value(std::string(*s));
         }
-        case Kind::array: return read_array();
-        case Kind::object: return read_object();
+        case Kind::array:
+            return read_array();
+        case Kind::object:
+            return read_object();
     }
     return Value();
 }

@@ -20,10 +20,8 @@
 //               if (!*key) break;                     // `}` consumed
 //               if (**key == "name") {
 //                   if (have_name) return fail(r.fault(json::duplicate_field("name")));
-//                   auto v = r.read_string();          // "invalid type: ..., expected a string at ..."
-//                   if (!v) return fail(v.error());
-//                   p.name = std::move(*v);
-//                   have_name = true;
+//                   auto v = r.read_string();          // "invalid type: ..., expected a string at
+//                   ..." if (!v) return fail(v.error()); p.name = std::move(*v); have_name = true;
 //               } else if (**key == "size") {
 //                   ...r.read_u64()...
 //               } else if (auto s = r.skip_value(); !s) {
@@ -36,7 +34,8 @@
 //           if (auto s = r.begin_array(); !s) return fail(s.error());
 //           auto more = r.next_element();             // false: `]` consumed
 //           if (!more) return fail(more.error());
-//           if (!*more) return fail(r.fault(json::invalid_length(0, "struct Pair with 2 elements")));
+//           if (!*more) return fail(r.fault(json::invalid_length(0, "struct Pair with 2
+//           elements")));
 //           ...read the element, then the next one...
 //           if (auto s = r.end_array(); !s) return fail(s.error());   // "trailing characters"
 //       } else {
@@ -63,7 +62,7 @@ namespace rudi::json {
 enum class Kind { null, boolean, number, string, array, object };
 
 class Reader {
-public:
+  public:
     // Objects and arrays nest at most this deep; deeper input is "recursion limit exceeded".
     static constexpr int max_depth = 128;
 
@@ -92,9 +91,9 @@ public:
     // expected <wanted>" with the position after that value.
     Result<std::string> read_string(std::string_view wanted = "a string");
     Status read_string_into(std::string& out);  // the same, replacing the text in out
-    Result<double> read_f64();           // any number; wanted "f64"
-    Result<std::uint64_t> read_u64();    // wanted "u64"; a negative integer is "invalid value"
-    Result<bool> read_bool();            // wanted "a boolean"
+    Result<double> read_f64();                  // any number; wanted "f64"
+    Result<std::uint64_t> read_u64();  // wanted "u64"; a negative integer is "invalid value"
+    Result<bool> read_bool();          // wanted "a boolean"
     // Null reads as nullopt; anything else must be a string.
     Result<std::optional<std::string>> read_optional_string();
     // Consumes a null when one comes next and says so; anything else is left unread.
@@ -119,7 +118,7 @@ public:
     std::size_t line() const;
     std::size_t column() const;
 
-private:
+  private:
     struct Position {
         std::size_t line;
         std::size_t column;

@@ -39,7 +39,7 @@ TEST(Reader, PeekNamesTheNextKind) {
         const char* text;
         Kind kind;
     } cases[] = {{"null", Kind::null}, {" true", Kind::boolean}, {"false", Kind::boolean},
-                 {"-1", Kind::number}, {"7", Kind::number},     {"\"\"", Kind::string},
+                 {"-1", Kind::number}, {"7", Kind::number},      {"\"\"", Kind::string},
                  {"[", Kind::array},   {"\n{", Kind::object}};
     for (const auto& c : cases) EXPECT_EQ(Reader(c.text).peek(), c.kind) << c.text;
     EXPECT_EQ(Reader("?").peek().error(), "expected value at line 1 column 1");
@@ -54,9 +54,12 @@ TEST(Reader, TypedReadsDescribeWhatTheyMet) {
     } cases[] = {
         {"5", "string", "invalid type: integer `5`, expected a string at line 1 column 1"},
         {" -12", "string", "invalid type: integer `-12`, expected a string at line 1 column 4"},
-        {"1.5", "string", "invalid type: floating point `1.5`, expected a string at line 1 column 3"},
-        {"1e16", "string", "invalid type: floating point `1e+16`, expected a string at line 1 column 4"},
-        {"3.0", "string", "invalid type: floating point `3.0`, expected a string at line 1 column 3"},
+        {"1.5", "string",
+         "invalid type: floating point `1.5`, expected a string at line 1 column 3"},
+        {"1e16", "string",
+         "invalid type: floating point `1e+16`, expected a string at line 1 column 4"},
+        {"3.0", "string",
+         "invalid type: floating point `3.0`, expected a string at line 1 column 3"},
         {"null", "string", "invalid type: null, expected a string at line 1 column 4"},
         {"true", "string", "invalid type: boolean `true`, expected a string at line 1 column 4"},
         {"false", "string", "invalid type: boolean `false`, expected a string at line 1 column 5"},
@@ -67,12 +70,14 @@ TEST(Reader, TypedReadsDescribeWhatTheyMet) {
         {"", "string", "EOF while parsing a value at line 1 column 0"},
         {"\"3\"", "f64", "invalid type: string \"3\", expected f64 at line 1 column 3"},
         {"null", "f64", "invalid type: null, expected f64 at line 1 column 4"},
-        {"\"a\\\"b\\n\"", "f64", "invalid type: string \"a\\\"b\\n\", expected f64 at line 1 column 8"},
+        {"\"a\\\"b\\n\"", "f64",
+         "invalid type: string \"a\\\"b\\n\", expected f64 at line 1 column 8"},
         {"-1", "u64", "invalid value: integer `-1`, expected u64 at line 1 column 2"},
         {"1.5", "u64", "invalid type: floating point `1.5`, expected u64 at line 1 column 3"},
         {"1e2", "u64", "invalid type: floating point `100.0`, expected u64 at line 1 column 3"},
         {"\"7\"", "u64", "invalid type: string \"7\", expected u64 at line 1 column 3"},
-        {"\"true\"", "bool", "invalid type: string \"true\", expected a boolean at line 1 column 6"},
+        {"\"true\"", "bool",
+         "invalid type: string \"true\", expected a boolean at line 1 column 6"},
         {"1", "bool", "invalid type: integer `1`, expected a boolean at line 1 column 1"},
         {"5", "optional", "invalid type: integer `5`, expected a string at line 1 column 1"},
     };
@@ -104,9 +109,11 @@ TEST(Reader, TypedReadsTakeTheirKind) {
 
 TEST(Reader, InvalidTypeUsesTheCallersWantedText) {
     Reader r("  \"x\"");
-    EXPECT_EQ(r.invalid_type("struct Quote"), "invalid type: string \"x\", expected struct Quote at line 1 column 5");
+    EXPECT_EQ(r.invalid_type("struct Quote"),
+              "invalid type: string \"x\", expected struct Quote at line 1 column 5");
     Reader list("[]");
-    EXPECT_EQ(list.invalid_type("struct Quote"), "invalid type: sequence, expected struct Quote at line 1 column 0");
+    EXPECT_EQ(list.invalid_type("struct Quote"),
+              "invalid type: sequence, expected struct Quote at line 1 column 0");
 }
 
 TEST(Reader, FaultsCarryTheCurrentPosition) {
@@ -177,7 +184,8 @@ TEST(Reader, ReadsAWholeValue) {
 TEST(FaultTexts, NameTheFieldOrTheLength) {
     EXPECT_EQ(missing_field("title"), "missing field `title`");
     EXPECT_EQ(duplicate_field("exportDir"), "duplicate field `exportDir`");
-    EXPECT_EQ(invalid_length(6, "struct Quote with 7 elements"), "invalid length 6, expected struct Quote with 7 elements");
+    EXPECT_EQ(invalid_length(6, "struct Quote with 7 elements"),
+              "invalid length 6, expected struct Quote with 7 elements");
     EXPECT_EQ(too_many_elements(8), "invalid length 8, expected fewer elements in array");
     EXPECT_EQ(invalid_type("null", "a string"), "invalid type: null, expected a string");
     EXPECT_EQ(invalid_value("integer `-1`", "u64"), "invalid value: integer `-1`, expected u64");

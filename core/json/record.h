@@ -49,8 +49,9 @@ struct KeyAlias {
 
 template <std::size_t N>
 struct RecordSpec {
-    std::string_view name;           // the wanted text for the record: "struct Quote"
-    std::string_view with_elements;  // the array form's wanted length: "struct Quote with 7 elements"
+    std::string_view name;  // the wanted text for the record: "struct Quote"
+    std::string_view
+        with_elements;  // the array form's wanted length: "struct Quote with 7 elements"
     std::array<FieldSpec, N> fields;
     std::span<const KeyAlias> aliases = {};
 
@@ -78,7 +79,8 @@ Status read_into(Result<T>&& read, Field& field) {
 // read_field(Reader&, Record&, std::size_t field) -> Status
 
 template <class Record, std::size_t N, class ReadField>
-Status read_record_object(Reader& r, const RecordSpec<N>& spec, Record& record, ReadField&& read_field) {
+Status read_record_object(Reader& r, const RecordSpec<N>& spec, Record& record,
+                          ReadField&& read_field) {
     if (auto s = r.begin_object(); !s) return s;
     std::array<bool, N> seen{};
     std::size_t expected = 0;  // stored texts hold the keys in declaration order: try that first
@@ -106,7 +108,8 @@ Status read_record_object(Reader& r, const RecordSpec<N>& spec, Record& record, 
 }
 
 template <class Record, std::size_t N, class ReadField>
-Status read_record_array(Reader& r, const RecordSpec<N>& spec, Record& record, ReadField&& read_field) {
+Status read_record_array(Reader& r, const RecordSpec<N>& spec, Record& record,
+                         ReadField&& read_field) {
     if (auto s = r.begin_array(); !s) return s;
     bool ended = false;
     for (std::size_t i = 0; i < N; ++i) {
@@ -128,7 +131,8 @@ Status read_record_array(Reader& r, const RecordSpec<N>& spec, Record& record, R
 // Either form into a default-constructed record, chosen by the next value's kind; any other
 // kind is "invalid type: <found>, expected <name>".
 template <class Record, std::size_t N, class ReadField>
-Status read_record_into(Reader& r, const RecordSpec<N>& spec, Record& record, ReadField&& read_field) {
+Status read_record_into(Reader& r, const RecordSpec<N>& spec, Record& record,
+                        ReadField&& read_field) {
     auto kind = r.peek();
     if (!kind) return fail(std::move(kind.error()));
     if (*kind == Kind::object) return read_record_object(r, spec, record, read_field);
@@ -139,7 +143,8 @@ Status read_record_into(Reader& r, const RecordSpec<N>& spec, Record& record, Re
 template <class Record, std::size_t N, class ReadField>
 Result<Record> read_record(Reader& r, const RecordSpec<N>& spec, ReadField&& read_field) {
     Result<Record> record(std::in_place);
-    if (auto s = read_record_into(r, spec, *record, read_field); !s) return fail(std::move(s.error()));
+    if (auto s = read_record_into(r, spec, *record, read_field); !s)
+        return fail(std::move(s.error()));
     return record;
 }
 
@@ -162,7 +167,8 @@ Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element) {
 // The same, gathering the elements in scratch first: its capacity is kept from one list to
 // the next, so each list is allocated once, at its final size.
 template <class T, class ReadElement>
-Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element, std::vector<T>& scratch) {
+Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element,
+                 std::vector<T>& scratch) {
     scratch.clear();
     if (auto s = read_list(r, scratch, read_element); !s) return s;
     list.reserve(list.size() + scratch.size());
@@ -174,7 +180,8 @@ Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element, st
 // read_field(const Value&, Record&, std::size_t field) -> Status
 
 template <class Record, std::size_t N, class ReadField>
-Result<Record> record_from_object(const Object& object, const RecordSpec<N>& spec, ReadField&& read_field) {
+Result<Record> record_from_object(const Object& object, const RecordSpec<N>& spec,
+                                  ReadField&& read_field) {
     Record record{};
     std::array<bool, N> seen{};
     // A map holds each key once, in ascending byte order; an alias can still repeat a field.
@@ -186,13 +193,15 @@ Result<Record> record_from_object(const Object& object, const RecordSpec<N>& spe
         if (auto s = read_field(value, record, field); !s) return fail(std::move(s.error()));
     }
     for (std::size_t i = 0; i < N; ++i) {
-        if (!seen[i] && !spec.fields[i].may_be_absent) return fail(missing_field(spec.fields[i].key));
+        if (!seen[i] && !spec.fields[i].may_be_absent)
+            return fail(missing_field(spec.fields[i].key));
     }
     return record;
 }
 
 template <class Record, std::size_t N, class ReadField>
-Result<Record> record_from_array(const Array& array, const RecordSpec<N>& spec, ReadField&& read_field) {
+Result<Record> record_from_array(const Array& array, const RecordSpec<N>& spec,
+                                 ReadField&& read_field) {
     Record record{};
     for (std::size_t i = 0; i < N; ++i) {
         if (i >= array.size()) {
@@ -206,7 +215,8 @@ Result<Record> record_from_array(const Array& array, const RecordSpec<N>& spec, 
 }
 
 template <class Record, std::size_t N, class ReadField>
-Result<Record> record_from_value(const Value& value, const RecordSpec<N>& spec, ReadField&& read_field) {
+Result<Record> record_from_value(const Value& value, const RecordSpec<N>& spec,
+                                 ReadField&& read_field) {
     if (value.is_object()) return record_from_object<Record>(value.as_object(), spec, read_field);
     if (value.is_array()) return record_from_array<Record>(value.as_array(), spec, read_field);
     return fail(invalid_type(describe(value), spec.name));

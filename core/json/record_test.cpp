@@ -27,19 +27,27 @@ constexpr RecordSpec<4> release_spec{"struct Release",
 
 Status release_field(Reader& r, Release& release, std::size_t field) {
     switch (field) {
-        case 0: return read_into(r.read_string(), release.downloadUrl);
-        case 1: return read_into(r.read_u64(), release.size);
-        case 2: return read_into(r.read_optional_string(), release.notes);
-        default: return read_into(r.read_bool(), release.mandatory);
+        case 0:
+            return read_into(r.read_string(), release.downloadUrl);
+        case 1:
+            return read_into(r.read_u64(), release.size);
+        case 2:
+            return read_into(r.read_optional_string(), release.notes);
+        default:
+            return read_into(r.read_bool(), release.mandatory);
     }
 }
 
 Status release_value_field(const Value& v, Release& release, std::size_t field) {
     switch (field) {
-        case 0: return read_into(string_from_value(v), release.downloadUrl);
-        case 1: return read_into(u64_from_value(v), release.size);
-        case 2: return read_into(optional_string_from_value(v), release.notes);
-        default: return read_into(bool_from_value(v), release.mandatory);
+        case 0:
+            return read_into(string_from_value(v), release.downloadUrl);
+        case 1:
+            return read_into(u64_from_value(v), release.size);
+        case 2:
+            return read_into(optional_string_from_value(v), release.notes);
+        default:
+            return read_into(bool_from_value(v), release.mandatory);
     }
 }
 
@@ -67,24 +75,27 @@ TEST(Record, TextAndValueFollowTheSameRules) {
         const char* from_text;
         const char* from_value;
     } cases[] = {
-        {R"({"download_url":"u","size":0,"mandatory":true})", "ok u 0 (none) mandatory", "ok u 0 (none) mandatory"},
-        {R"({"downloadUrl":"u","size":7,"notes":null,"mandatory":false,"x":[{}]})", "ok u 7 (none)", "ok u 7 (none)"},
+        {R"({"download_url":"u","size":0,"mandatory":true})", "ok u 0 (none) mandatory",
+         "ok u 0 (none) mandatory"},
+        {R"({"downloadUrl":"u","size":7,"notes":null,"mandatory":false,"x":[{}]})", "ok u 7 (none)",
+         "ok u 7 (none)"},
         {R"({"downloadUrl":"u","size":7,"notes":"n","mandatory":false})", "ok u 7 n", "ok u 7 n"},
-        {R"({"downloadUrl":"u","download_url":"v"})", "duplicate field `downloadUrl` at line 1 column 34",
-         "duplicate field `downloadUrl`"},
+        {R"({"downloadUrl":"u","download_url":"v"})",
+         "duplicate field `downloadUrl` at line 1 column 34", "duplicate field `downloadUrl`"},
         {R"({"size":-1})", "invalid value: integer `-1`, expected u64 at line 1 column 10",
          "invalid value: integer `-1`, expected u64"},
         {R"({"size":1.0})", "invalid type: floating point `1.0`, expected u64 at line 1 column 11",
          "invalid type: floating point `1.0`, expected u64"},
-        {R"({"Download_url":"u","size":1,"mandatory":true})", "missing field `downloadUrl` at line 1 column 46",
-         "missing field `downloadUrl`"},
+        {R"({"Download_url":"u","size":1,"mandatory":true})",
+         "missing field `downloadUrl` at line 1 column 46", "missing field `downloadUrl`"},
         {R"({"downloadUrl":"u","size":1})", "missing field `mandatory` at line 1 column 28",
          "missing field `mandatory`"},
         {R"({"downloadUrl":"u","size":1,"mandatory":"true"})",
          "invalid type: string \"true\", expected a boolean at line 1 column 46",
          "invalid type: string \"true\", expected a boolean"},
         {R"(["u",1,null,true])", "ok u 1 (none) mandatory", "ok u 1 (none) mandatory"},
-        {R"(["u",1,null])", "invalid length 3, expected struct Release with 4 elements at line 1 column 12",
+        {R"(["u",1,null])",
+         "invalid length 3, expected struct Release with 4 elements at line 1 column 12",
          "invalid length 3, expected struct Release with 4 elements"},
         {R"(["u",1,null,true,5])", "trailing characters at line 1 column 18",
          "invalid length 5, expected fewer elements in array"},

@@ -1,10 +1,10 @@
 #include "core/json/writer.h"
 
+#include <emmintrin.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
-
-#include <emmintrin.h>
 
 namespace rudi::json {
 
@@ -65,10 +65,11 @@ std::size_t plain_run_end(std::string_view text, std::size_t from) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
         // Unsigned: a byte is at most 0x1F exactly when max(byte, 0x1F) is 0x1F.
         const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(bytes, below_blank), below_blank);
-        const __m128i special =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
         const int mask = _mm_movemask_epi8(special);
-        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         i += 16;
     }
     while (i < text.size() && short_escapes[static_cast<unsigned char>(text[i])] == 0) ++i;
@@ -167,9 +168,15 @@ void write_null(std::string& out) { out += "null"; }
 
 void write_number(const Number& number, std::string& out) {
     switch (number.kind) {
-        case Number::Kind::unsigned_int: write_u64(number.u, out); return;
-        case Number::Kind::signed_int: write_i64(number.i, out); return;
-        case Number::Kind::floating: write_f64(number.f, out); return;
+        case Number::Kind::unsigned_int:
+            write_u64(number.u, out);
+            return;
+        case Number::Kind::signed_int:
+            write_i64(number.i, out);
+            return;
+        case Number::Kind::floating:
+            write_f64(number.f, out);
+            return;
     }
 }
 

@@ -73,7 +73,8 @@ TEST(WriteString, EscapesQuotesBackslashesAndControlBytes) {
         {std::string("\0\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
         {"\x0b\x1b", R"("\u000b\u001b")"},
         {"/\x7f", "\"/\x7f\""},
-        {"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+        {"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+         "\"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
         {"line\nbreak \"quoted\"\ttab", R"("line\nbreak \"quoted\"\ttab")"},
     };
     for (const auto& c : cases) {
@@ -89,11 +90,16 @@ TEST(WriteString, FindsEscapesAtEveryPositionOfLongTexts) {
             std::string text(40, 'a');
             text[at] = special;
             std::string expected = "\"" + text.substr(0, at);
-            if (special == '"') expected += "\\\"";
-            else if (special == '\\') expected += "\\\\";
-            else if (special == '\n') expected += "\\n";
-            else if (special == '\x1f') expected += "\\u001f";
-            else expected += special;
+            if (special == '"')
+                expected += "\\\"";
+            else if (special == '\\')
+                expected += "\\\\";
+            else if (special == '\n')
+                expected += "\\n";
+            else if (special == '\x1f')
+                expected += "\\u001f";
+            else
+                expected += special;
             expected += text.substr(at + 1) + "\"";
             std::string out;
             write_string(text, out);

@@ -8,13 +8,20 @@ namespace {
 
 Status read_line_item_field(json::Reader& r, LineItem& item, std::size_t field) {
     switch (field) {
-        case 0: return r.read_string_into(item.id);
-        case 1: return r.read_string_into(item.code);
-        case 2: return r.read_string_into(item.item);
-        case 3: return r.read_string_into(item.supplier);
-        case 4: return r.read_string_into(item.url);
-        case 5: return json::read_into(r.read_f64(), item.quantity);
-        default: return json::read_into(r.read_f64(), item.price);
+        case 0:
+            return r.read_string_into(item.id);
+        case 1:
+            return r.read_string_into(item.code);
+        case 2:
+            return r.read_string_into(item.item);
+        case 3:
+            return r.read_string_into(item.supplier);
+        case 4:
+            return r.read_string_into(item.url);
+        case 5:
+            return json::read_into(r.read_f64(), item.quantity);
+        default:
+            return json::read_into(r.read_f64(), item.price);
     }
 }
 
@@ -24,29 +31,42 @@ Status deserialize_line_item(json::Reader& r, LineItem& item) {
 
 // The line items of every section gather in one scratch list, so that each section's list
 // is allocated once.
-Status deserialize_quote_section(json::Reader& r, QuoteSection& section, std::vector<LineItem>& scratch) {
-    const auto read_field = [&scratch](json::Reader& reader, QuoteSection& into, std::size_t field) -> Status {
+Status deserialize_quote_section(json::Reader& r, QuoteSection& section,
+                                 std::vector<LineItem>& scratch) {
+    const auto read_field = [&scratch](json::Reader& reader, QuoteSection& into,
+                                       std::size_t field) -> Status {
         switch (field) {
-            case 0: return reader.read_string_into(into.id);
-            case 1: return reader.read_string_into(into.title);
-            default: return json::read_list(reader, into.items, deserialize_line_item, scratch);
+            case 0:
+                return reader.read_string_into(into.id);
+            case 1:
+                return reader.read_string_into(into.title);
+            default:
+                return json::read_list(reader, into.items, deserialize_line_item, scratch);
         }
     };
     return json::read_record_into(r, quote_specs::section, section, read_field);
 }
 
-Status read_quote_field(json::Reader& r, Quote& quote, std::size_t field, std::vector<LineItem>& scratch) {
+Status read_quote_field(json::Reader& r, Quote& quote, std::size_t field,
+                        std::vector<LineItem>& scratch) {
     switch (field) {
-        case 0: return r.read_string_into(quote.id);
-        case 1: return r.read_string_into(quote.title);
-        case 2: return r.read_string_into(quote.code);
-        case 3: return r.read_string_into(quote.currency);
-        case 4: return r.read_string_into(quote.createdAt);
-        case 5: return r.read_string_into(quote.updatedAt);
+        case 0:
+            return r.read_string_into(quote.id);
+        case 1:
+            return r.read_string_into(quote.title);
+        case 2:
+            return r.read_string_into(quote.code);
+        case 3:
+            return r.read_string_into(quote.currency);
+        case 4:
+            return r.read_string_into(quote.createdAt);
+        case 5:
+            return r.read_string_into(quote.updatedAt);
         default:
-            return json::read_list(r, quote.sections, [&scratch](json::Reader& reader, QuoteSection& section) {
-                return deserialize_quote_section(reader, section, scratch);
-            });
+            return json::read_list(r, quote.sections,
+                                   [&scratch](json::Reader& reader, QuoteSection& section) {
+                                       return deserialize_quote_section(reader, section, scratch);
+                                   });
     }
 }
 

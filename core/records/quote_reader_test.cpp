@@ -12,8 +12,10 @@ Quote sample_quote() {
                  "EUR",
                  "2024-01-01T00:00:00Z",
                  "2024-01-02T00:00:00Z",
-                 {{"s1", "Hall", {{"l1", "C-9", "Tile", "Acme", "https://x.test/t", 2.5, 10.0},
-                                  {"l2", "", "B\xc3\xbcro", "", "", -1.0, 1e16}}},
+                 {{"s1",
+                   "Hall",
+                   {{"l1", "C-9", "Tile", "Acme", "https://x.test/t", 2.5, 10.0},
+                    {"l2", "", "B\xc3\xbcro", "", "", -1.0, 1e16}}},
                   {"s2", "Empty", {}}}};
 }
 
@@ -30,8 +32,9 @@ std::string fault_of(std::string_view text) {
 
 // A quote text with one line item written as given, for the line item cases.
 std::string with_line_item(std::string_view item) {
-    return std::string(R"({"id":"q","title":"t","code":"c","currency":"EUR","createdAt":"a","updatedAt":"b",)"
-                       R"("sections":[{"id":"s","title":"S","items":[)") +
+    return std::string(
+               R"({"id":"q","title":"t","code":"c","currency":"EUR","createdAt":"a","updatedAt":"b",)"
+               R"("sections":[{"id":"s","title":"S","items":[)") +
            std::string(item) + "]}]}";
 }
 
@@ -45,11 +48,15 @@ TEST(DeserializeQuote, ReadsBackWhatTheWriterWrote) {
 
 TEST(DeserializeQuote, KeysInAnyOrderBlanksAroundAndUnknownKeysDropped) {
     auto read = deserialize_quote(
-        " {\"sections\" : [], \"grandTotal\": {\"deep\": [1, 2.5e3, null, \"x\"]}, \"updatedAt\":\"u\",\n"
-        "\"createdAt\":\"c\",\"currency\":\"EUR\",\"code\":\"K\",\"Title\":\"no\",\"title\":\"T\",\"id\":\"i\"}\n");
+        " {\"sections\" : [], \"grandTotal\": {\"deep\": [1, 2.5e3, null, \"x\"]}, "
+        "\"updatedAt\":\"u\",\n"
+        "\"createdAt\":\"c\",\"currency\":\"EUR\",\"code\":\"K\",\"Title\":\"no\",\"title\":\"T\","
+        "\"id\":\"i\"}\n");
     ASSERT_TRUE(read.has_value()) << read.error();
     EXPECT_EQ(*read, (Quote{"i", "T", "K", "EUR", "c", "u", {}}));
-    EXPECT_EQ(stored(*read), R"({"id":"i","title":"T","code":"K","currency":"EUR","createdAt":"c","updatedAt":"u","sections":[]})");
+    EXPECT_EQ(
+        stored(*read),
+        R"({"id":"i","title":"T","code":"K","currency":"EUR","createdAt":"c","updatedAt":"u","sections":[]})");
 }
 
 TEST(DeserializeQuote, LineItemWithoutCodeReadsEmptyAndIsWrittenBackWithIt) {
@@ -60,20 +67,32 @@ TEST(DeserializeQuote, LineItemWithoutCodeReadsEmptyAndIsWrittenBackWithIt) {
     EXPECT_EQ(item.code, "");
     EXPECT_EQ(item.quantity, 3.0);
     EXPECT_EQ(item.price, -2.0);
-    EXPECT_TRUE(stored(*read).find(R"({"id":"l","code":"","item":"i","supplier":"s","url":"u","quantity":3.0,"price":-2.0})") !=
-                std::string::npos);
+    EXPECT_TRUE(
+        stored(*read).find(
+            R"({"id":"l","code":"","item":"i","supplier":"s","url":"u","quantity":3.0,"price":-2.0})") !=
+        std::string::npos);
 }
 
 TEST(DeserializeQuote, ArrayFormsReadLikeObjects) {
     auto read = deserialize_quote(
         R"(["q1","T","Q","EUR","a","b",[["s1","S",[["l1","c","i","s","u",1,2.5],["l2"],{"id":"l3","item":"x","supplier":"y","url":"z","quantity":0,"price":0}]]]])");
     // The one-element line item fails: `item` follows the defaulted `code`.
-    EXPECT_EQ(read.error(), "invalid length 2, expected struct LineItem with 7 elements at line 1 column 75");
+    EXPECT_EQ(read.error(),
+              "invalid length 2, expected struct LineItem with 7 elements at line 1 column 75");
     auto ok = deserialize_quote(
         R"(["q1","T","Q","EUR","a","b",[["s1","S",[["l1","c","i","s","u",1,2.5],{"id":"l3","item":"x","supplier":"y","url":"z","quantity":0,"price":0}]]]])");
     ASSERT_TRUE(ok.has_value()) << ok.error();
-    EXPECT_EQ(*ok, (Quote{"q1", "T", "Q", "EUR", "a", "b",
-                          {{"s1", "S", {{"l1", "c", "i", "s", "u", 1.0, 2.5}, {"l3", "", "x", "y", "z", 0.0, 0.0}}}}}));
+    EXPECT_EQ(
+        *ok,
+        (Quote{"q1",
+               "T",
+               "Q",
+               "EUR",
+               "a",
+               "b",
+               {{"s1",
+                 "S",
+                 {{"l1", "c", "i", "s", "u", 1.0, 2.5}, {"l3", "", "x", "y", "z", 0.0, 0.0}}}}}));
 }
 
 TEST(DeserializeQuote, FaultsNameTheFieldOrKindAndThePosition) {
@@ -93,22 +112,29 @@ TEST(DeserializeQuote, FaultsNameTheFieldOrKindAndThePosition) {
         {R"({"id":"q","title":"t","code":"c","currency":"EUR","createdAt":"a","updatedAt":"b"})",
          "missing field `sections` at line 1 column 82"},
         {R"({"id":5})", "invalid type: integer `5`, expected a string at line 1 column 7"},
-        {R"({"id":"q","sections":{}})", "invalid type: map, expected a sequence at line 1 column 21"},
-        {R"({"id":"q","sections":[5]})", "invalid type: integer `5`, expected struct QuoteSection at line 1 column 23"},
+        {R"({"id":"q","sections":{}})",
+         "invalid type: map, expected a sequence at line 1 column 21"},
+        {R"({"id":"q","sections":[5]})",
+         "invalid type: integer `5`, expected struct QuoteSection at line 1 column 23"},
         {R"({"id":"q","sections":[{"items":[true]}]})",
          "invalid type: boolean `true`, expected struct LineItem at line 1 column 36"},
         {R"({"id":"q","grandTotal":tru})", "expected ident at line 1 column 27"},
-        {R"(["q","t","c","EUR","a","b"])", "invalid length 6, expected struct Quote with 7 elements at line 1 column 27"},
+        {R"(["q","t","c","EUR","a","b"])",
+         "invalid length 6, expected struct Quote with 7 elements at line 1 column 27"},
         {R"(["q","t","c","EUR","a","b",[],"extra"])", "trailing characters at line 1 column 31"},
         {"[]", "invalid length 0, expected struct Quote with 7 elements at line 1 column 2"},
         {R"({"id":"q","title":"t","code":"c","currency":"EUR","createdAt":"a","updatedAt":"b","sections":[]} {})",
          "trailing characters at line 1 column 98"},
-        {with_line_item(R"({"id":"l","code":null})"), "invalid type: null, expected a string at line 1 column 146"},
+        {with_line_item(R"({"id":"l","code":null})"),
+         "invalid type: null, expected a string at line 1 column 146"},
         {with_line_item(R"({"id":"l","quantity":"3"})"),
          "invalid type: string \"3\", expected f64 at line 1 column 149"},
-        {with_line_item(R"(["l"])"), "invalid length 2, expected struct LineItem with 7 elements at line 1 column 130"},
-        {with_line_item(R"(["l","c","i","s","u",1,2,3])"), "trailing characters at line 1 column 151"},
-        {with_line_item(R"({"id":"l","item":"i","supplier":"s","url":"u","quantity":1,"price":null})"),
+        {with_line_item(R"(["l"])"),
+         "invalid length 2, expected struct LineItem with 7 elements at line 1 column 130"},
+        {with_line_item(R"(["l","c","i","s","u",1,2,3])"),
+         "trailing characters at line 1 column 151"},
+        {with_line_item(
+             R"({"id":"l","item":"i","supplier":"s","url":"u","quantity":1,"price":null})"),
          "invalid type: null, expected f64 at line 1 column 196"},
     };
     for (const auto& c : cases) EXPECT_EQ(fault_of(c.text), c.fault) << c.text;
@@ -119,7 +145,8 @@ TEST(DeserializeQuote, BlanksMayFollowButNoSecondValue) {
     EXPECT_TRUE(deserialize_quote(text + "\n").has_value());
     EXPECT_TRUE(deserialize_quote(" \t\r\n" + text + " \t\r\n").has_value());
     EXPECT_EQ(fault_of(text + "\n{}"), "trailing characters at line 2 column 1");
-    EXPECT_EQ(fault_of(text + "\f"), "trailing characters at line 1 column " + std::to_string(text.size() + 1));
+    EXPECT_EQ(fault_of(text + "\f"),
+              "trailing characters at line 1 column " + std::to_string(text.size() + 1));
 }
 
 TEST(DeserializeQuote, EveryTruncationIsAFault) {

@@ -9,13 +9,20 @@ namespace {
 
 Status line_item_field(const json::Value& v, LineItem& item, std::size_t field) {
     switch (field) {
-        case 0: return json::read_into(json::string_from_value(v), item.id);
-        case 1: return json::read_into(json::string_from_value(v), item.code);
-        case 2: return json::read_into(json::string_from_value(v), item.item);
-        case 3: return json::read_into(json::string_from_value(v), item.supplier);
-        case 4: return json::read_into(json::string_from_value(v), item.url);
-        case 5: return json::read_into(json::f64_from_value(v), item.quantity);
-        default: return json::read_into(json::f64_from_value(v), item.price);
+        case 0:
+            return json::read_into(json::string_from_value(v), item.id);
+        case 1:
+            return json::read_into(json::string_from_value(v), item.code);
+        case 2:
+            return json::read_into(json::string_from_value(v), item.item);
+        case 3:
+            return json::read_into(json::string_from_value(v), item.supplier);
+        case 4:
+            return json::read_into(json::string_from_value(v), item.url);
+        case 5:
+            return json::read_into(json::f64_from_value(v), item.quantity);
+        default:
+            return json::read_into(json::f64_from_value(v), item.price);
     }
 }
 
@@ -25,9 +32,12 @@ Result<LineItem> line_item_from_any_value(const json::Value& v) {
 
 Status section_field(const json::Value& v, QuoteSection& section, std::size_t field) {
     switch (field) {
-        case 0: return json::read_into(json::string_from_value(v), section.id);
-        case 1: return json::read_into(json::string_from_value(v), section.title);
-        default: return json::list_from_value(v, section.items, line_item_from_any_value);
+        case 0:
+            return json::read_into(json::string_from_value(v), section.id);
+        case 1:
+            return json::read_into(json::string_from_value(v), section.title);
+        default:
+            return json::list_from_value(v, section.items, line_item_from_any_value);
     }
 }
 
@@ -37,13 +47,20 @@ Result<QuoteSection> section_from_any_value(const json::Value& v) {
 
 Status quote_field(const json::Value& v, Quote& quote, std::size_t field) {
     switch (field) {
-        case 0: return json::read_into(json::string_from_value(v), quote.id);
-        case 1: return json::read_into(json::string_from_value(v), quote.title);
-        case 2: return json::read_into(json::string_from_value(v), quote.code);
-        case 3: return json::read_into(json::string_from_value(v), quote.currency);
-        case 4: return json::read_into(json::string_from_value(v), quote.createdAt);
-        case 5: return json::read_into(json::string_from_value(v), quote.updatedAt);
-        default: return json::list_from_value(v, quote.sections, section_from_any_value);
+        case 0:
+            return json::read_into(json::string_from_value(v), quote.id);
+        case 1:
+            return json::read_into(json::string_from_value(v), quote.title);
+        case 2:
+            return json::read_into(json::string_from_value(v), quote.code);
+        case 3:
+            return json::read_into(json::string_from_value(v), quote.currency);
+        case 4:
+            return json::read_into(json::string_from_value(v), quote.createdAt);
+        case 5:
+            return json::read_into(json::string_from_value(v), quote.updatedAt);
+        default:
+            return json::list_from_value(v, quote.sections, section_from_any_value);
     }
 }
 
