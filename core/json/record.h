@@ -47,6 +47,15 @@ struct KeyAlias {
     std::size_t field;
 };
 
+// Keys are short: comparing their bytes in place is cheaper than a call to memcmp.
+constexpr bool same_key(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 template <std::size_t N>
 struct RecordSpec {
     std::string_view name;  // the wanted text for the record: "struct Quote"
@@ -58,10 +67,10 @@ struct RecordSpec {
     // The field that a key names, or N for none.
     constexpr std::size_t field_of(std::string_view key) const {
         for (std::size_t i = 0; i < N; ++i) {
-            if (fields[i].key == key) return i;
+            if (same_key(fields[i].key, key)) return i;
         }
         for (const KeyAlias& alias : aliases) {
-            if (alias.key == key) return alias.field;
+            if (same_key(alias.key, key)) return alias.field;
         }
         return N;
     }
@@ -89,7 +98,7 @@ Status read_record_object(Reader& r, const RecordSpec<N>& spec, Record& record,
         if (!key) return fail(std::move(key.error()));
         if (!*key) break;
         const std::size_t field =
-            expected < N && spec.fields[expected].key == **key ? expected : spec.field_of(**key);
+            expected < N && same_key(spec.fields[expected].key, **key) ? expected : spec.field_of(**key);
         if (field == N) {
             if (auto s = r.skip_value(); !s) return s;
             continue;
