@@ -71,6 +71,23 @@ const OLDER_QUOTES = Array.from({ length: 24 }, (_, index) => ({
   sections: [{ id: `s-${index}`, title: 'Garden', items: [item(`i-${index}`, 'g1', 'Spike light', 'Lux', '', 4, 55)] }],
 }));
 
+// The workspace's line icons and their sizes in pixels.
+const ICON_SIZES = [
+  ['.quote-sidebar > .primary-action svg', 20],
+  ['.sidebar-nav svg', 16],
+  ['.search-shell svg:first-child', 17],
+  ['.search-shell svg:last-child', 16],
+  ['.quote-row__icon', 18],
+  ['.sidebar-logout svg', 16],
+  ['.header-actions svg', 17],
+  ['.metric-icon svg', 21],
+  ['.section-actions svg', 16],
+  ['.url-field svg', 15],
+  ['.item-grid > button svg', 15],
+  ['.add-section svg', 18],
+  ['.danger-link svg', 16],
+];
+
 // A colour as the computed style writes it, as [red, green, blue, alpha].
 function parseColor(text) {
   const parts = text.match(/[\d.]+/g).map(Number);
@@ -167,7 +184,7 @@ describe('the visual design of every screen in Chromium', () => {
     backend = await startBackend(BACKEND_SCRIPT, SEED_USERS);
     page = await buildPageFor(backend.apiBaseUrl);
     site = await serveDirectory(page.outDir);
-    browser = await launchChromium();
+    browser = await launchChromium({ scrollBars: true });
     tab = await browser.context.newPage();
     await tab.setViewportSize(SIZES[0]);
   });
@@ -282,6 +299,8 @@ describe('the visual design of every screen in Chromium', () => {
   });
 
   it('draws the workspace with an open quote of two sections', async () => {
+    await tab.getByText('Create or open a quote').waitFor();
+    await shoot(tab, 'workspace-empty');
     await tab.locator('.quote-row', { hasText: LONG_TITLE }).click();
     await tab.locator('.quote-section').nth(1).waitFor();
     await tab.locator('.sidebar-status', { hasText: 'Quote opened' }).waitFor();
@@ -304,6 +323,29 @@ describe('the visual design of every screen in Chromium', () => {
     const bigTotal = tab.locator('.line-total').nth(2);
     assert.equal(await isCutWithEllipsis(bigTotal), true, 'line total');
     assert.equal(await bigTotal.getAttribute('title'), await bigTotal.textContent());
+
+    const logo = tab.locator('.brand-block img');
+    assert.equal(await logo.getAttribute('alt'), 'RUDI');
+    assert.equal(Math.round((await box(logo)).width), 185);
+    assert.equal(await style(logo, 'opacity'), '0.96');
+
+    for (const [selector, size] of ICON_SIZES) {
+      const icons = tab.locator(selector);
+      assert.ok((await icons.count()) > 0, selector);
+      for (const icon of await icons.all()) {
+        const drawn = await box(icon);
+        assert.deepEqual([drawn.width, drawn.height], [size, size], selector);
+        assert.deepEqual(
+          await icon.evaluate((svg) =>
+            ['viewBox', 'fill', 'stroke', 'stroke-width', 'stroke-linecap', 'stroke-linejoin'].map((name) =>
+              svg.getAttribute(name),
+            ),
+          ),
+          ['0 0 24 24', 'none', 'currentColor', '2', 'round', 'round'],
+          selector,
+        );
+      }
+    }
 
     const sidebarTab = tab.locator('.sidebar-nav .is-active');
     assertColor(await style(sidebarTab, 'border-top-color'), '#ef263c80', 'active tab line');

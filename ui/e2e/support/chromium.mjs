@@ -15,12 +15,15 @@ const CHROMIUM_FLAGS = [
 ];
 
 // Debian's Chromium with a new, empty profile folder that goes away with the browser.
-export async function launchChromium() {
+// Playwright hides scroll bars by default; `scrollBars` keeps them, for screenshots of
+// the real look.
+export async function launchChromium({ scrollBars = false } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'rudi-e2e-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: CHROMIUM_FLAGS,
+    ignoreDefaultArgs: scrollBars ? ['--hide-scrollbars'] : [],
     acceptDownloads: true,
     timeout: 30_000,
   });
