@@ -256,6 +256,29 @@ describe('the visual design of every screen in Chromium', () => {
       [card.x + card.width / 2, card.y + card.height / 2],
     );
     assert.equal(hit, true);
+    const version = await box(tab.locator('.auth-version'));
+    assert.equal(
+      await tab.evaluate(
+        ([x, y]) => document.elementFromPoint(x, y)?.classList.contains('auth-version'),
+        [version.x + version.width / 2, version.y + version.height / 2],
+      ),
+      true,
+    );
+    assert.equal(SIZES[0].height - (version.y + version.height), 24);
+    // Every disabled button looks the same, whatever its kind.
+    assert.deepEqual(
+      await tab.evaluate(() => {
+        const button = document.createElement('button');
+        button.className = 'auth-submit';
+        button.disabled = true;
+        document.body.append(button);
+        const look = getComputedStyle(button);
+        const result = [look.opacity, look.cursor];
+        button.remove();
+        return result;
+      }),
+      ['0.58', 'default'],
+    );
 
     const shell = tab.locator('.auth-field__shell').first();
     await tab.getByPlaceholder('Enter username').focus();
@@ -430,6 +453,7 @@ describe('the visual design of every screen in Chromium', () => {
     await download;
     const line = tab.locator('.sidebar-status__line', { hasText: 'XLSX exported: Downloaded from browser' });
     await line.waitFor();
+    assert.equal(await isCutWithEllipsis(line), true, 'long status line');
     const lineBox = await box(line);
     const logout = await box(tab.locator('.sidebar-logout'));
     assert.ok(lineBox.x + lineBox.width <= logout.x, 'a long status line stays left of the log-out button');
