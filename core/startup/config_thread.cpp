@@ -14,7 +14,9 @@ void* run_work(void* work) {
     return nullptr;
 }
 
-std::string os_error(int code) { return fmt::format("{} (os error {})", std::system_category().message(code), code); }
+std::string os_error(int code) {
+    return fmt::format("{} (os error {})", std::system_category().message(code), code);
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ Status run_on_config_thread(const std::function<void()>& work) {
     int code = pthread_attr_setstacksize(&attributes, config_thread_stack);
     pthread_t thread{};
     if (code == 0)
-        code = pthread_create(&thread, &attributes, run_work, const_cast<std::function<void()>*>(&work));
+        code = pthread_create(&thread, &attributes, run_work,
+                              const_cast<std::function<void()>*>(&work));
     pthread_attr_destroy(&attributes);
     if (code != 0) return fail(os_error(code));
     pthread_join(thread, nullptr);

@@ -24,7 +24,8 @@ constexpr int start_up_failed_status = 1;
 
 int run() {
     std::optional<Result<shell::AppContext>> built;
-    auto started = run_on_config_thread([&built] { built = ui::build_app_context(ui::embedded_assets()); });
+    auto started =
+        run_on_config_thread([&built] { built = ui::build_app_context(ui::embedded_assets()); });
     if (!started) {
         fmt::print(stderr, "unable to create thread with 8MiB stack: {}\n", started.error());
         return configuration_failed_status;
@@ -42,7 +43,8 @@ int run() {
 
     shell::Shell shell;
     shell.setup([&app] { return setup_hook(app); });
-    shell.invoke_handler([&app](CommandCall call) { return dispatch_command(app, std::move(call)); });
+    shell.invoke_handler(
+        [&app](CommandCall call) { return dispatch_command(app, std::move(call)); });
     auto ran = shell.run(context);
     if (!ran) {
         if (ran.error().stage == shell::RunFailure::Stage::building)

@@ -18,8 +18,8 @@ struct WindowDefinition {
     std::string label;
     std::string page;  // the start page's key in the asset set, without the leading "/"
     std::string title;
-    int width = 800, height = 600;          // inner size in logical pixels
-    int min_width = 0, min_height = 0;      // no maximum
+    int width = 800, height = 600;      // inner size in logical pixels
+    int min_width = 0, min_height = 0;  // no maximum
     bool developer_tools = false;
 };
 

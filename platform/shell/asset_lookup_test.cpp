@@ -11,16 +11,16 @@ namespace {
 std::vector<unsigned char> brotli(std::string_view body) {
     std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(body.size()) + 16);
     std::size_t size = out.size();
-    EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                                      body.size(), reinterpret_cast<const std::uint8_t*>(body.data()),
-                                      &size, out.data()));
+    EXPECT_TRUE(BrotliEncoderCompress(
+        BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, body.size(),
+        reinterpret_cast<const std::uint8_t*>(body.data()), &size, out.data()));
     out.resize(size);
     return out;
 }
 
 // The five files of the front end's build, with small bodies that name themselves.
 class AssetLookup : public ::testing::Test {
-protected:
+  protected:
     static constexpr std::string_view keys[] = {
         "/index.html", "/assets/index-BpB3G7Ya.js", "/assets/index-ntkVCQVb.css",
         "/assets/core-DhEqZVGG.js", "/assets/rudi-logo-white-6dTJJ3Pv.png"};
@@ -51,8 +51,8 @@ TEST_F(AssetLookup, ServesEachRequestPathItsFile) {
         {"/", "/index.html"},
         {"", "/index.html"},
         {"/index.html", "/index.html"},
-        {"/index.html/", "/index.html"},       // one trailing "/" is dropped
-        {"/index", "/index.html"},             // the ".html" try
+        {"/index.html/", "/index.html"},  // one trailing "/" is dropped
+        {"/index", "/index.html"},        // the ".html" try
         {"/assets/index-ntkVCQVb.css", "/assets/index-ntkVCQVb.css"},
         {"/assets/index-BpB3G7Ya.js", "/assets/index-BpB3G7Ya.js"},
         {"/assets/core-DhEqZVGG.js", "/assets/core-DhEqZVGG.js"},
@@ -65,7 +65,7 @@ TEST_F(AssetLookup, ServesEachRequestPathItsFile) {
         {"/quotes/123", "/index.html"},
         {"/assets/", "/index.html"},
         {"/%FF", "/index.html"},
-        {"/ASSETS/index-ntkVCQVb.css", "/index.html"},     // keys match case-sensitively
+        {"/ASSETS/index-ntkVCQVb.css", "/index.html"},  // keys match case-sensitively
     };
     for (const auto& c : cases)
         EXPECT_EQ(served(c.request), "body of " + std::string(c.served_key)) << c.request;
@@ -86,12 +86,12 @@ TEST(RequestLookupPath, DecodesAndTrims) {
         {"/", "index.html"},
         {"/a/b/", "a/b"},
         {"/a%20b", "a b"},
-        {"/%E2%82%AC", "\xE2\x82\xAC"},           // well-formed UTF-8 stays
-        {"/%FF", "\xEF\xBF\xBD"},                 // an invalid byte becomes U+FFFD
-        {"/%E2%82", "\xEF\xBF\xBD"},              // a cut sequence is one U+FFFD
+        {"/%E2%82%AC", "\xE2\x82\xAC"},  // well-formed UTF-8 stays
+        {"/%FF", "\xEF\xBF\xBD"},        // an invalid byte becomes U+FFFD
+        {"/%E2%82", "\xEF\xBF\xBD"},     // a cut sequence is one U+FFFD
         {"/x%C3%28", "x\xEF\xBF\xBD("},
-        {"/%zz%4", "%zz%4"},                      // malformed escapes stay as they are
-        {"/%2F", "/"},                            // decoding comes before the leading "/" goes
+        {"/%zz%4", "%zz%4"},  // malformed escapes stay as they are
+        {"/%2F", "/"},        // decoding comes before the leading "/" goes
     };
     for (const auto& c : cases) EXPECT_EQ(request_lookup_path(c.request), c.path) << c.request;
 }

@@ -15,13 +15,13 @@ BridgeMessage message_with_key(std::optional<std::string> key) {
 
 TEST(KeyCheck, RefusesEveryKeyButThisRunsOne) {
     const std::optional<std::string> refused[] = {
-        std::nullopt,                    // no key at all
-        std::string(),                   // empty
-        "abcdefghij012345678",           // one character short
-        "abcdefghij01234567890",         // one character long
-        "abcdefghij0123456788",          // last character differs
-        "Abcdefghij0123456789",          // case differs
-        "zyxwvutsrq9876543210",          // another run's key
+        std::nullopt,             // no key at all
+        std::string(),            // empty
+        "abcdefghij012345678",    // one character short
+        "abcdefghij01234567890",  // one character long
+        "abcdefghij0123456788",   // last character differs
+        "Abcdefghij0123456789",   // case differs
+        "zyxwvutsrq9876543210",   // another run's key
     };
     for (const auto& key : refused) {
         auto admitted = admit_message(run_key, message_with_key(key));

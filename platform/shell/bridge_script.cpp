@@ -107,7 +107,8 @@ constexpr std::string_view script_template = R"js((function () {
 void replace_all(std::string& text, std::string_view marker, std::string_view literal) {
     std::string quoted;
     json::write_string(literal, quoted);
-    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + quoted.size()))
+    for (auto at = text.find(marker); at != std::string::npos;
+         at = text.find(marker, at + quoted.size()))
         text.replace(at, marker.size(), quoted);
 }
 

@@ -11,13 +11,13 @@ namespace rudi::shell {
 // another is still running (a save dialog's nested loop keeps delivering messages) waits and
 // runs after it returns. Main-loop thread only.
 class CommandQueue {
-public:
+  public:
     using Runner = std::function<void(CommandCall)>;
     explicit CommandQueue(Runner runner) : runner_(std::move(runner)) {}
 
     void submit(CommandCall call);
 
-private:
+  private:
     Runner runner_;
     std::deque<CommandCall> waiting_;
     bool running_ = false;

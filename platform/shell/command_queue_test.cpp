@@ -8,7 +8,9 @@
 namespace rudi::shell {
 namespace {
 
-CommandCall call_named(std::string name) { return CommandCall{std::move(name), json::Value(), nullptr}; }
+CommandCall call_named(std::string name) {
+    return CommandCall{std::move(name), json::Value(), nullptr};
+}
 
 TEST(CommandQueue, RunsCallsInArrivalOrder) {
     std::vector<std::string> ran;

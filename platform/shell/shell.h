@@ -22,7 +22,7 @@ struct RunFailure {
 // The desktop web-view shell: one main window whose web view shows the embedded assets under
 // the local origin rudi://localhost/ and offers the page bridge.
 class Shell {
-public:
+  public:
     using SetupHook = std::function<Status()>;
     // Handles one call: true when the name is known (the answer then goes through call.reply),
     // false when it is not (nothing answered yet; the shell answers "Command <name> not found").
@@ -35,7 +35,7 @@ public:
     // and serves the loop until the main window closes. Main thread only.
     std::expected<void, RunFailure> run(const AppContext& context);
 
-private:
+  private:
     SetupHook setup_;
     CommandHandler handler_;
 };

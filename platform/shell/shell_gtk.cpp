@@ -30,9 +30,10 @@ constexpr const char* local_origin = "rudi://localhost/";
 // One page call waiting for its answer. Answered at most once, from any thread; the answer
 // reaches the page on the main loop, where the web view's objects live.
 class PendingReply {
-public:
+  public:
     PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-        : slot_(new Slot{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)), {}}) {}
+        : slot_(new Slot{
+              webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)), {}}) {}
     ~PendingReply() {
         if (Slot* slot = slot_.exchange(nullptr)) post(slot);  // released on the main loop
     }
@@ -46,7 +47,7 @@ public:
         post(slot);
     }
 
-private:
+  private:
     struct Slot {
         WebKitScriptMessageReply* reply;
         JSCContext* context;
@@ -144,8 +145,8 @@ bool shows_own_origin(const ShellState& state) {
     return uri && std::string_view(uri).starts_with(state.origin);
 }
 
-gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                           gpointer data) {
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message,
+                           WebKitScriptMessageReply* reply, gpointer data) {
     auto& state = *static_cast<ShellState*>(data);
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
     ReplyHandle answer = [pending](Answer a) { pending->answer(a); };
@@ -155,7 +156,8 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
     }
     // The key is checked before the arguments are even read.
     auto admitted = admit_message(
-        state.run_key, BridgeMessage{string_property(message, "key"), string_property(message, "cmd"), {}});
+        state.run_key,
+        BridgeMessage{string_property(message, "key"), string_property(message, "cmd"), {}});
     if (!admitted) {
         answer(Answer{false, "", admitted.error()});
         return TRUE;
@@ -165,7 +167,8 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message, WebKitS
         answer(Answer{false, "", args.error()});
         return TRUE;
     }
-    state.queue.submit(CommandCall{std::move(admitted->command), std::move(*args), std::move(answer)});
+    state.queue.submit(
+        CommandCall{std::move(admitted->command), std::move(*args), std::move(answer)});
     return TRUE;
 }
 
@@ -190,7 +193,8 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
     gsize size = body->size();
     GBytes* bytes = g_bytes_new(body->data(), size);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     // The type goes into the headers too: fetch() reads it only from there.
     std::string type(content_type_for(asset->key));
@@ -206,18 +210,22 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
 
 // Fixed folders for the web view's storage, so that local storage survives restarts.
 WebKitWebsiteDataManager* persistent_data_manager(const std::string& identifier) {
-    std::string cache = (std::filesystem::path(g_get_user_cache_dir()) / identifier / "webview").string();
+    std::string cache =
+        (std::filesystem::path(g_get_user_cache_dir()) / identifier / "webview").string();
     auto data_folder = platform::user_data_folder();
-    if (!data_folder) return webkit_website_data_manager_new("base-cache-directory", cache.c_str(), nullptr);
+    if (!data_folder)
+        return webkit_website_data_manager_new("base-cache-directory", cache.c_str(), nullptr);
     std::string data = (*data_folder / identifier / "webview").string();
-    return webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
-                                           cache.c_str(), nullptr);
+    return webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                           "base-cache-directory", cache.c_str(), nullptr);
 }
 
 // Files dropped on the window would navigate the page to a file URL; the shell keeps them.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (uri && g_str_has_prefix(uri, "file:")) {
         webkit_policy_decision_ignore(decision);
@@ -237,8 +245,9 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer da
     auto& state = *static_cast<ShellState*>(data);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     WebKitUserContentManager* empty = webkit_user_content_manager_new();
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context,
-                                              "user-content-manager", empty, nullptr));
+    auto* view =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context,
+                                     "user-content-manager", empty, nullptr));
     g_object_unref(empty);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
@@ -267,7 +276,11 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
     webkit_application_info_unref(info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), data);
     g_object_weak_ref(
-        G_OBJECT(session), [](gpointer, GObject*) { if (gtk_main_level() > 0) gtk_main_quit(); }, nullptr);
+        G_OBJECT(session),
+        [](gpointer, GObject*) {
+            if (gtk_main_level() > 0) gtk_main_quit();
+        },
+        nullptr);
 }
 constexpr bool automation = true;
 #else
@@ -278,13 +291,15 @@ void create_web_context(ShellState& state) {
     WebKitWebsiteDataManager* manager = persistent_data_manager(state.context.identifier);
     state.web_context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
-    webkit_web_context_register_uri_scheme(state.web_context, local_scheme, serve_asset, &state, nullptr);
+    webkit_web_context_register_uri_scheme(state.web_context, local_scheme, serve_asset, &state,
+                                           nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(state.web_context);
     webkit_security_manager_register_uri_scheme_as_secure(security, local_scheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, local_scheme);
 #ifdef RUDI_AUTOMATION
     webkit_web_context_set_automation_allowed(state.web_context, TRUE);
-    g_signal_connect(state.web_context, "automation-started", G_CALLBACK(on_automation_started), &state);
+    g_signal_connect(state.web_context, "automation-started", G_CALLBACK(on_automation_started),
+                     &state);
 #endif
 }
 
@@ -299,7 +314,8 @@ void create_content_manager(ShellState& state) {
     webkit_user_content_manager_add_script(state.content, script);
     webkit_user_script_unref(script);
     std::string channel(message_channel_name);
-    webkit_user_content_manager_register_script_message_handler_with_reply(state.content, channel.c_str(), nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        state.content, channel.c_str(), nullptr);
     std::string signal = "script-message-with-reply-received::" + channel;
     g_signal_connect(state.content, signal.c_str(), G_CALLBACK(on_bridge_message), &state);
 }
@@ -314,9 +330,9 @@ void create_main_window(ShellState& state) {
     const WindowDefinition& definition = state.context.window;
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(settings, definition.developer_tools);
-    state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context,
-                                              "user-content-manager", state.content, "settings", settings,
-                                              "is-controlled-by-automation", automation, nullptr));
+    state.view = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context, "user-content-manager",
+        state.content, "settings", settings, "is-controlled-by-automation", automation, nullptr));
     g_object_unref(settings);
     g_signal_connect(state.view, "create", G_CALLBACK(on_create), &state);
     g_signal_connect(state.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
@@ -333,14 +349,16 @@ void create_main_window(ShellState& state) {
     const auto& icon_pixels = state.context.window_icon_rgba;
     if (icon_pixels.size() == 32 * 32 * 4) {
         GBytes* bytes = g_bytes_new_static(icon_pixels.data(), icon_pixels.size());
-        GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, 32, 32, 32 * 4);
+        GdkPixbuf* icon =
+            gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, 32, 32, 32 * 4);
         gtk_window_set_icon(window, icon);
         g_object_unref(icon);
         g_bytes_unref(bytes);
     }
     gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
     g_signal_connect(state.window, "destroy", G_CALLBACK(on_main_window_destroyed), &state);
-    if (automation) g_signal_connect_swapped(state.view, "close", G_CALLBACK(gtk_widget_destroy), state.window);
+    if (automation)
+        g_signal_connect_swapped(state.view, "close", G_CALLBACK(gtk_widget_destroy), state.window);
     gtk_widget_show_all(state.window);
     gtk_window_present(window);
 
@@ -354,7 +372,8 @@ gboolean on_loop_ready(gpointer data) {
     if (state.setup) {
         auto done = state.setup();
         if (!done) {
-            state.failure = RunFailure{RunFailure::Stage::setup, "error encountered during setup hook: " + done.error()};
+            state.failure = RunFailure{RunFailure::Stage::setup,
+                                       "error encountered during setup hook: " + done.error()};
             gtk_main_quit();
         }
     }
@@ -375,9 +394,12 @@ Shell& Shell::invoke_handler(CommandHandler handler) {
 
 std::expected<void, RunFailure> Shell::run(const AppContext& context) {
     if (!gtk_init_check(nullptr, nullptr))
-        return std::unexpected(RunFailure{RunFailure::Stage::building, "failed to initialise GTK: no display"});
+        return std::unexpected(
+            RunFailure{RunFailure::Stage::building, "failed to initialise GTK: no display"});
     auto key = make_bridge_key();
-    if (!key) return std::unexpected(RunFailure{RunFailure::Stage::building, "no per-run key: " + key.error()});
+    if (!key)
+        return std::unexpected(
+            RunFailure{RunFailure::Stage::building, "no per-run key: " + key.error()});
 
     ShellState state(context, std::move(*key), setup_, handler_);
     create_web_context(state);

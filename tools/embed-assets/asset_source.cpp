@@ -24,8 +24,9 @@ Result<std::string> read_file(const std::filesystem::path& path) {
 Result<std::vector<unsigned char>> compress(const std::string& body) {
     std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(body.size()) + 64);
     std::size_t size = out.size();
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, body.size(),
-                               reinterpret_cast<const std::uint8_t*>(body.data()), &size, out.data()))
+    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                               body.size(), reinterpret_cast<const std::uint8_t*>(body.data()),
+                               &size, out.data()))
         return fail("Brotli compression failed");
     out.resize(size);
     return out;
@@ -36,7 +37,8 @@ std::string script_digest(const std::string& body) {
     SHA256(reinterpret_cast<const unsigned char*>(body.data()), body.size(), digest.data());
     std::array<unsigned char, 4 * ((SHA256_DIGEST_LENGTH + 2) / 3) + 1> base64{};
     int length = EVP_EncodeBlock(base64.data(), digest.data(), static_cast<int>(digest.size()));
-    return "sha256-" + std::string(reinterpret_cast<const char*>(base64.data()), static_cast<std::size_t>(length));
+    return "sha256-" + std::string(reinterpret_cast<const char*>(base64.data()),
+                                   static_cast<std::size_t>(length));
 }
 
 void append_bytes(const std::vector<unsigned char>& bytes, std::string& out) {
@@ -50,8 +52,8 @@ void append_bytes(const std::vector<unsigned char>& bytes, std::string& out) {
 }  // namespace
 
 Result<std::string> asset_source(const DistFiles& files) {
-    const DistFile* table[] = {&files.start_page, &files.bundle, &files.style_sheet, &files.page_api_module,
-                               &files.logo};
+    const DistFile* table[] = {&files.start_page, &files.bundle, &files.style_sheet,
+                               &files.page_api_module, &files.logo};
     std::string arrays, rows, page_api_digest, bundle_digest;
     for (std::size_t i = 0; i < std::size(table); ++i) {
         auto body = read_file(table[i]->path);
@@ -60,8 +62,9 @@ Result<std::string> asset_source(const DistFiles& files) {
         if (!stored) return fail(stored.error());
         if (table[i] == &files.page_api_module) page_api_digest = script_digest(*body);
         if (table[i] == &files.bundle) bundle_digest = script_digest(*body);
-        arrays += fmt::format("// {}: {} bytes stored, {} served\nconstexpr unsigned char asset_{}[] = {{", table[i]->key,
-                              stored->size(), body->size(), i);
+        arrays += fmt::format(
+            "// {}: {} bytes stored, {} served\nconstexpr unsigned char asset_{}[] = {{",
+            table[i]->key, stored->size(), body->size(), i);
         append_bytes(*stored, arrays);
         arrays += "};\n\n";
         rows += fmt::format("    {{\"{}\", asset_{}, {}}},\n", table[i]->key, i, body->size());
@@ -72,7 +75,8 @@ Result<std::string> asset_source(const DistFiles& files) {
         "namespace rudi::ui {{\n\nnamespace {{\n\n{}"
         "constexpr shell::EmbeddedAsset table[] = {{\n{}}};\n\n}}  // namespace\n\n"
         "shell::AssetSet embedded_assets() {{\n"
-        "    return shell::AssetSet{{table, {{\"{}\", \"{}\"}}}};\n}}\n\n}}  // namespace rudi::ui\n",
+        "    return shell::AssetSet{{table, {{\"{}\", \"{}\"}}}};\n}}\n\n}}  // namespace "
+        "rudi::ui\n",
         arrays, rows, page_api_digest, bundle_digest);
 }
 

@@ -25,10 +25,14 @@ std::string list(const std::vector<std::string>& keys) {
 Result<DistFiles> find_dist_files(const std::filesystem::path& dist) {
     std::error_code error;
     std::vector<std::string> keys;
-    for (std::filesystem::recursive_directory_iterator it(dist, error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::recursive_directory_iterator it(dist, error), end; !error && it != end;
+         it.increment(error))
         if (it->is_regular_file(error))
-            keys.push_back("/" + std::filesystem::relative(it->path(), dist, error).generic_string());
-    if (error) return fail("cannot read the front end's build in " + dist.string() + ": " + error.message());
+            keys.push_back("/" +
+                           std::filesystem::relative(it->path(), dist, error).generic_string());
+    if (error)
+        return fail("cannot read the front end's build in " + dist.string() + ": " +
+                    error.message());
     std::sort(keys.begin(), keys.end());
 
     const Pattern patterns[] = {
@@ -44,8 +48,8 @@ Result<DistFiles> find_dist_files(const std::filesystem::path& dist) {
         std::copy_if(keys.begin(), keys.end(), std::back_inserter(matches),
                      [&](const std::string& key) { return std::regex_match(key, pattern.regex); });
         if (matches.size() != 1)
-            return fail("the front end's build must hold exactly one file for " + std::string(pattern.description) +
-                        ", found " + list(matches));
+            return fail("the front end's build must hold exactly one file for " +
+                        std::string(pattern.description) + ", found " + list(matches));
         found.push_back({matches.front(), dist / matches.front().substr(1)});
     }
     if (keys.size() != found.size())

@@ -49,13 +49,14 @@ Result<shell::AppContext> build_app_context(shell::AssetSet assets) {
     context.product_name = std::string(product_name);
     context.version = *version;
     context.identifier = std::string(application_identifier);
-    context.package = {std::string(package_name), std::string(version_text), std::string(package_author),
-                       std::string(package_description), std::string(package_name)};
+    context.package = {std::string(package_name), std::string(version_text),
+                       std::string(package_author), std::string(package_description),
+                       std::string(package_name)};
     context.window = main_window();
     context.assets = assets;
     context.window_icon_rgba = window_icon_rgba();
-    context.packaging_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
-                               "icons/icon.ico"};
+    context.packaging_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                               "icons/icon.icns", "icons/icon.ico"};
 #ifdef RUDI_DEV_SERVER_URL
     context.dev_server_url = RUDI_DEV_SERVER_URL;
 #endif
