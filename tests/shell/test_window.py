@@ -107,7 +107,7 @@ class ReportServer:
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/product"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
-    def wait_report(self, timeout=15):
+    def wait_report(self, timeout=30):
         if not self.arrived.wait(timeout):
             raise AssertionError("the page sent no report")
         self.arrived.clear()

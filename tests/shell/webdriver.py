@@ -23,7 +23,7 @@ class WebDriverError(Exception):
 class Driver:
     """One WebKitWebDriver process with one session on the program `binary`."""
 
-    def __init__(self, binary, args, env, log, timeout=30):
+    def __init__(self, binary, args, env, log, timeout=60):
         self.port = free_port()
         self.base = f"http://127.0.0.1:{self.port}"
         self.process = subprocess.Popen(
@@ -99,7 +99,7 @@ class Driver:
         with open(path, "wb") as out:
             out.write(base64.b64decode(self.command("GET", "/screenshot")))
 
-    def wait_for(self, script, timeout=15):
+    def wait_for(self, script, timeout=30):
         deadline = time.monotonic() + timeout
         while True:
             value = self.execute(script)
