@@ -1,11 +1,16 @@
 #include "core/commands/dispatch.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,6 +196,46 @@ TEST_F(DispatchTest, NetworkCommandsDecodeTheirArgumentsInTheirTask) {
     EXPECT_EQ(bytes.message,
               "invalid args `manifest` for command `apply_update`: command apply_update expected a "
               "value for key manifest but the IPC call used a bytes payload");
+}
+
+// The update check waits on a server that takes the connection but never answers; the list
+// call made after it is answered first. Closing the listener resets the waiting connection,
+// which ends the check with a failure.
+TEST_F(DispatchTest, ANetworkCallMayBeAnsweredAfterALaterStoreCall) {
+    for (const char* name : {"HTTP_PROXY", "http_proxy", "ALL_PROXY", "all_proxy"}) unsetenv(name);
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string base_url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/api";
+
+    std::mutex mutex;
+    std::vector<std::string> answered;
+    auto network_done = std::make_shared<std::promise<void>>();
+    std::future<void> network_answered = network_done->get_future();
+    Result<json::Value> args = json::parse(R"({"apiBaseUrl":")" + base_url + R"(","currentVersion":"0.1.14"})");
+    ASSERT_TRUE(args) << args.error();
+    ASSERT_TRUE(dispatch_command(
+        app_, CommandCall{"check_update_manifest", std::move(*args), [&, network_done](Answer) {
+                              {
+                                  std::lock_guard lock(mutex);
+                                  answered.push_back("check_update_manifest");
+                              }
+                              network_done->set_value();
+                          }}));
+    ok("list_quotes", "{}");
+    {
+        std::lock_guard lock(mutex);
+        answered.push_back("list_quotes");
+    }
+    close(listener);
+    network_answered.wait();
+    EXPECT_EQ(answered, (std::vector<std::string>{"list_quotes", "check_update_manifest"}));
 }
 
 TEST_F(DispatchTest, CommandsWithoutResultAnswerNull) {
