@@ -1,0 +1,366 @@
+"""RUDI Quote end to end, as a user meets it: the real window of the automation build under
+Xvfb, driven through WebKitWebDriver, against the development backend on the port compiled
+into the page, with private HOME, XDG_DATA_HOME and TMPDIR.
+
+Run as: test_e2e.py --app RUDI_QUOTE_AUTOMATION --port PORT --artifacts DIR [unittest names]
+(inside a private X display and D-Bus session).
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from support import (App, Backend, Folders, UpdateServer, answer_save_dialog, check_pdf,  # noqa: E402
+                     read_workbook, utc_stamp)
+
+OPTIONS = None
+
+USERS = [
+    {"username": "admin", "display_name": "RUDI Admin", "email": "admin@rudi.example", "role": "admin",
+     "temporary_password": "admin-temp-2026"},
+    {"username": "estimator", "display_name": "Quote Estimator", "role": "user",
+     "temporary_password": "estimator-temp-2026"},
+]
+
+# Every new text that the sidebar's status line shows from now on, in order, repeats dropped.
+WATCH_STATUS = """
+const line = () => document.querySelector('.sidebar-status__line');
+let last = line() && line().textContent;
+window.__statusSeen = [];
+window.__statusObserver?.disconnect();
+window.__statusObserver = new MutationObserver(() => {
+  const text = line() && line().textContent;
+  if (text && text !== last) window.__statusSeen.push(text);
+  last = text;
+});
+window.__statusObserver.observe(document.body, {subtree: true, childList: true, characterData: true});
+"""
+
+QUOTE_ROWS = """return [...document.querySelectorAll('.quote-row')].map((row) => ({
+  code: row.querySelector('.quote-row__code').textContent,
+  title: row.querySelector('.quote-row__title').textContent,
+  meta: row.querySelector('.quote-row__meta').textContent,
+  open: row.classList.contains('is-active')}));"""
+
+
+def screen_shot(name):
+    """The whole X screen, for what lies outside the web view (the save dialog)."""
+    subprocess.run(["import", "-window", "root", os.path.join(OPTIONS.artifacts, name + ".png")],
+                   check=False, timeout=60)
+
+
+class Workflow(unittest.TestCase):
+    """One user's day, step after step in one window: sign-in, quotes, sync, exports, settings,
+    the backend going away, signing out and in again."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folders = Folders()
+        cls.backend_state = os.path.join(cls.folders.root, "backend")
+        cls.backend = Backend(OPTIONS.port, cls.backend_state, USERS)
+        cls.server_token = cls.backend.first_sign_in("estimator", "estimator-temp-2026", "estimator-lasting-1")
+        cls.app = App(OPTIONS.app, cls.folders, OPTIONS.artifacts)
+        cls.exports = os.path.join(cls.folders.root, "chosen exports")
+        os.makedirs(cls.exports)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.app.quit()
+        cls.backend.stop()
+        cls.folders.remove()
+
+    def rows(self):
+        return self.app.run(QUOTE_ROWS)
+
+    def wait_rows(self, predicate, what):
+        deadline = time.monotonic() + 60
+        while True:
+            rows = self.rows()
+            if predicate(rows):
+                return rows
+            if time.monotonic() > deadline:
+                self.fail(f"{what}: the list shows {rows}")
+            time.sleep(0.1)
+
+    def open_row(self, title):
+        self.app.driver.click(self.app.element(
+            "return [...document.querySelectorAll('.quote-row')].find((r) => "
+            "r.querySelector('.quote-row__title').textContent === arguments[0]) || null", title))
+        self.app.wait("return document.querySelector('.quote-editor input')?.value !== undefined && "
+                      "[...document.querySelectorAll('.meta-grid input')][1].value === arguments[0]", title)
+
+    def test_01_no_newer_release_leads_to_the_login_card(self):
+        app = self.app
+        app.wait("return !!document.querySelector('.auth-submit')")
+        self.assertEqual(app.text(".auth-version").split(" | ")[0], "RUDI Quote 0.1.14")
+        self.assertEqual(app.value_of(app.field("input[autocomplete=username]")), "")
+        app.screenshot("01-login")
+
+    def test_02_sign_in_with_a_temporary_password_and_the_forced_change(self):
+        app = self.app
+        app.type_into(app.field("input[autocomplete=username]"), "admin")
+        app.type_into(app.field("input[autocomplete=current-password]"), "admin-temp-2026")
+        app.click("Login")
+        app.wait_text(".auth-copy", "RUDI Admin, set a permanent password before opening RUDI Quote.")
+        app.screenshot("02-password-change")
+
+        # A confirmation that differs sends nothing.
+        app.type_into(app.field("input[placeholder='Temporary password']"), "admin-temp-2026")
+        app.type_into(app.field("input[placeholder='At least 8 characters']"), "admin-lasting-1")
+        app.type_into(app.field("input[placeholder='Repeat new password']"), "admin-lasting-2")
+        app.click("Change Password")
+        app.wait_text(".auth-error", "New password and confirmation do not match.")
+
+        app.type_into(app.field("input[placeholder='Repeat new password']"), "admin-lasting-1")
+        app.run(WATCH_STATUS)
+        app.click("Change Password")
+        app.wait_status("Synced | Sync: synced")
+        self.assertEqual(app.run("return window.__statusSeen"),
+                         ["Signed in as RUDI Admin | Sync: syncing", "Synced | Sync: synced"])
+        self.assertEqual(app.text(".sidebar-status__name"), "RUDI Admin")
+        self.assertEqual(app.text(".quote-list"), "No quotes found.")
+        app.screenshot("03-workspace")
+
+    def test_03_new_quote_edits_with_live_totals_and_save(self):
+        app = self.app
+        app.click_css(".quote-sidebar .primary-action")
+        app.wait("return !!document.querySelector('.quote-editor')")
+        app.wait_status("Synced | Sync: synced")
+        row = self.rows()[0]
+        self.assertRegex(row["code"], r"^VQ-\d{8}$")
+        self.assertEqual((row["title"], row["open"]), ("Untitled Quote", True))
+
+        app.type_into(app.labelled("Quote Code"), "VQ-E2E-1")
+        app.type_into(app.labelled("Title"), "Villa Fit-out")
+        app.type_into(app.labelled("Currency"), "usd")
+        self.assertEqual(app.value_of(app.labelled("Currency")), "USD")
+        app.click("Add Section")
+        app.type_into(app.field(".quote-section .section-head input"), "Lighting")
+        for _ in range(2):
+            app.driver.click(app.field(".quote-section button[title='Add item']"))
+        app.wait("return document.querySelectorAll('.quote-section .item-grid:not(.item-grid--head)').length === 2")
+        grand_total = ".metric-card--total .metric-copy__value"
+        items = "[...document.querySelectorAll('.quote-section .item-grid:not(.item-grid--head)')]"
+        first = app.element(f"return {items}[0].querySelector('[aria-label=Item]')")
+        app.type_into(first, "Pendant lamp")
+        app.type_into(app.element(f"return {items}[0].querySelector('[aria-label=Qty]')"), "4")
+        price = app.element(f"return {items}[0].querySelector('[aria-label=Price]')")
+        app.type_into(price, "")
+        # Every key stroke in the price updates the line, the section and the grand total.
+        for key, total in [("1", "USD 4.00"), ("2", "USD 48.00"), ("5", "USD 500.00"), (".", "USD 500.00"),
+                           ("5", "USD 502.00")]:
+            app.driver.command("POST", f"/element/{price}/value", {"text": key})
+            app.wait_text(grand_total, total)
+        self.assertEqual(app.text(".quote-section .line-total"), "USD 502.00")
+        self.assertEqual(app.text(".quote-section .section-total"), "USD 502.00")
+        app.type_into(app.element(f"return {items}[1].querySelector('[aria-label=Item]')"), "Wall light")
+        app.type_into(app.element(f"return {items}[1].querySelector('[aria-label=Qty]')"), "2")
+        app.type_into(app.element(f"return {items}[1].querySelector('[aria-label=Price]')"), "10")
+        app.wait_text(grand_total, "USD 522.00")
+        self.assertEqual(app.texts(".metric-copy__value")[:2], ["1", "2"])
+        # Nothing is stored before Save.
+        self.assertEqual(self.rows()[0]["title"], "Untitled Quote")
+        app.screenshot("04-editor")
+
+        app.click("Save")
+        self.wait_rows(lambda rows: rows[0]["title"] == "Villa Fit-out", "the saved quote")
+        row = self.rows()[0]
+        self.assertEqual(row["code"], "VQ-E2E-1")
+        self.assertRegex(row["meta"], r"^USD 522\.00 · ")
+        app.wait_status("Synced | Sync: synced")
+
+    def test_04_a_saved_row_moves_to_the_top_and_search_finds_it(self):
+        app = self.app
+        app.click_css(".quote-sidebar .primary-action")
+        self.wait_rows(lambda rows: len(rows) == 2 and rows[0]["open"], "the second quote")
+        app.type_into(app.labelled("Title"), "Warehouse Racking")
+        app.click("Save")
+        self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Warehouse Racking", "Villa Fit-out"],
+                       "the second quote saved")
+        app.wait_status("Synced | Sync: synced")
+
+        self.open_row("Villa Fit-out")
+        app.type_into(app.labelled("Title"), "Villa Fit-out Phase 2")
+        app.click("Save")
+        self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Villa Fit-out Phase 2", "Warehouse Racking"],
+                       "the saved row on top")
+        app.wait_status("Synced | Sync: synced")
+
+        search = app.field("input[placeholder='Search code or title']")
+        app.type_into(search, "  e2e-1 VILLA ")
+        self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Villa Fit-out Phase 2"], "the search")
+        app.screenshot("05-search")
+        app.type_into(search, "no such quote")
+        app.wait_text(".quote-list", "No quotes found.")
+        app.type_into(search, "")
+        self.wait_rows(lambda rows: len(rows) == 2, "the list without search")
+
+    def server_quotes(self):
+        return {entry["id"]: entry for entry in self.backend.sync(self.server_token)}
+
+    def test_05_a_quote_changed_on_the_server_is_merged_by_the_next_sync(self):
+        app = self.app
+        stored = [e["data"] for e in self.server_quotes().values() if e.get("data", {}).get("title") ==
+                  "Warehouse Racking"]
+        self.assertEqual(len(stored), 1)
+        # Changed later than the window saved it, and earlier than the deletion to come.
+        changed = dict(stored[0], title="Warehouse Racking Revised", updatedAt=utc_stamp())
+        self.backend.sync(self.server_token, [changed])
+
+        app.click("Settings", ".sidebar-nav")
+        app.wait("return !!document.querySelector('.settings-screen')")
+        app.screenshot("06-settings")
+        app.run(WATCH_STATUS)
+        app.click("Sync Now")
+        app.wait("return window.__statusSeen.includes('Synced | Sync: synced')")
+        self.assertEqual(app.run("return window.__statusSeen")[0], "Synced | Sync: syncing")
+        app.click("Quotes", ".sidebar-nav")
+        rows = self.wait_rows(lambda rows: any(r["title"] == "Warehouse Racking Revised" for r in rows),
+                              "the merged quote")
+        self.assertEqual(len(rows), 2)
+
+    def test_06_delete_quote_and_its_tombstone_reaches_the_server(self):
+        app = self.app
+        self.open_row("Warehouse Racking Revised")
+        quote_id = self.stored_id("Warehouse Racking Revised")
+        time.sleep(1.1)  # the deletion's time stamp then differs from the change's in its seconds
+        app.click("Delete Quote")
+        self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Villa Fit-out Phase 2"], "the deleted quote gone")
+        app.wait("return [...document.querySelectorAll('h1, h2')].some((h) => h.textContent === "
+                 "'Create or open a quote')")
+        app.wait_status("Synced | Sync: synced")
+        entry = self.server_quotes()[quote_id]
+        self.assertIn("deleted_at", entry)
+        self.assertNotIn("data", entry)
+
+    def stored_id(self, title):
+        """The id under which the application's store keeps the quote titled `title`."""
+        rows = self.app.run_async("""const done = arguments[arguments.length - 1];
+            window.__RUDI_BRIDGE__.invoke('list_quotes', {}).then(done, (e) => done(String(e)));""")
+        return next(row["id"] for row in rows if row["title"] == title)
+
+    def export(self, kind, document_type, path=None):
+        """Exports the open quote through the export dialog and the real save dialog; gives the
+        path the status line names."""
+        app = self.app
+        app.run(WATCH_STATUS)
+        app.click(kind)
+        app.wait("return !!document.querySelector('.export-dialog')")
+        app.screenshot(f"07-export-dialog-{kind.lower()}")
+        app.click(document_type, ".export-dialog")
+        answer_save_dialog(app, path)
+        prefix = f"{kind} exported: "
+        line = app.wait("return window.__statusSeen.find((t) => t.startsWith(arguments[0]))", prefix)
+        return line[len(prefix):line.rindex(" | Sync: ")]
+
+    def remembered_folder(self):
+        with open(os.path.join(self.folders.app_data, "state.json"), encoding="utf-8") as f:
+            return json.load(f)["exportDir"]
+
+    def test_07_exports_through_the_save_dialog_remember_the_folder(self):
+        app = self.app
+        self.open_row("Villa Fit-out Phase 2")
+        self.assertFalse(os.path.exists(os.path.join(self.folders.app_data, "state.json")))
+
+        chosen = os.path.join(self.exports, "villa indicative.xlsx")
+        self.assertEqual(self.export("XLSX", "Indicative Quote", chosen), chosen)
+        self.assertEqual(self.remembered_folder(), self.exports)
+        cells = " ".join(sum(read_workbook(chosen).values(), []))
+        for text in ("Villa Fit-out Phase 2", "VQ-E2E-1", "Pendant lamp", "Lighting"):
+            self.assertIn(text, cells)
+
+        # The next dialog opens in the remembered folder with the proposed name.
+        written = self.export("XLSX", "BOQ Advice")
+        self.assertEqual(written, os.path.join(self.exports, "VQ-E2E-1 - Villa Fit-out Phase 2 - BOQ Advice.xlsx"))
+        self.assertIn("Pendant lamp", " ".join(sum(read_workbook(written).values(), [])))
+
+        pdf = self.export("PDF", "Indicative Quote")
+        self.assertEqual(pdf, os.path.join(self.exports, "VQ-E2E-1 - Villa Fit-out Phase 2.pdf"))
+        text = check_pdf(pdf)
+        self.assertIn("Pendant lamp", text)
+        self.assertIn("USD 522.00", text)
+
+        elsewhere = os.path.join(self.folders.root, "pdf folder")
+        os.makedirs(elsewhere)
+        boq = self.export("PDF", "BOQ Advice", os.path.join(elsewhere, "villa boq.pdf"))
+        self.assertEqual(boq, os.path.join(elsewhere, "villa boq.pdf"))
+        text = check_pdf(boq)
+        self.assertIn("Pendant lamp", text)
+        self.assertNotIn("522.00", text)
+        self.assertEqual(self.remembered_folder(), elsewhere)
+        screen_shot("08-after-exports")
+
+    def test_08_settings_change_the_password_and_create_a_user(self):
+        app = self.app
+        app.click("Settings", ".sidebar-nav")
+        card = ".settings-card:nth-of-type(3)"
+        app.wait("return document.querySelector(arguments[0] + ' h3')?.textContent === 'Change Password'", card)
+        app.type_into(app.labelled("Current Password", card), "admin-lasting-1")
+        app.type_into(app.labelled("New Password", card), "admin-lasting-2")
+        app.type_into(app.labelled("Confirm New Password", card), "admin-lasting-2")
+        app.click("Change Password", card)
+        app.wait_text(f"{card} .settings-success", "Password changed.")
+        app.wait_status("Password changed | Sync: synced")
+
+        create = ".settings-card:nth-of-type(4)"
+        app.type_into(app.labelled("Username", create), "sami")
+        app.type_into(app.labelled("Display Name", create), "Sami Youssef")
+        app.type_into(app.labelled("Temporary Password", create), "sami-temp-2026")
+        app.click("Create User", create)
+        app.wait_text(f"{create} .settings-success",
+                      "Sami Youssef created. They must change their password at first login.")
+        app.screenshot("09-settings-after-changes")
+        status, answer = self.backend.request("/auth/login", {"username": "sami", "password": "sami-temp-2026"})
+        self.assertEqual((status, answer["user"]["must_change_password"]), (200, True))
+        status, _ = self.backend.request("/auth/login", {"username": "admin", "password": "admin-lasting-2"})
+        self.assertEqual(status, 200)
+
+    def test_09_without_the_backend_work_goes_on_offline(self):
+        app = self.app
+        self.backend.stop()
+        app.click("Sync Now")
+        app.wait_status("Offline mode | Sync: offline")
+        app.screenshot("10-offline")
+        app.click("Quotes", ".sidebar-nav")
+        app.click_css(".quote-sidebar .primary-action")
+        self.wait_rows(lambda rows: len(rows) == 2 and rows[0]["open"], "the quote made offline")
+        app.type_into(app.labelled("Title"), "Made Offline")
+        app.click("Save")
+        self.wait_rows(lambda rows: rows[0]["title"] == "Made Offline", "the quote saved offline")
+        app.wait_status("Offline mode | Sync: offline")
+
+    def test_10_sign_out_and_in_again_prefills_the_last_user_name(self):
+        app = self.app
+        type(self).backend = Backend(OPTIONS.port, self.backend_state, USERS)
+        app.driver.click(app.field(".sidebar-logout"))
+        app.wait("return !!document.querySelector('.auth-submit')")
+        self.assertEqual(app.value_of(app.field("input[autocomplete=username]")), "admin")
+        app.screenshot("11-login-again")
+        app.type_into(app.field("input[autocomplete=current-password]"), "admin-lasting-2")
+        app.click("Login")
+        app.wait_status("Synced | Sync: synced")
+        titles = {e["data"]["title"] for e in self.server_quotes().values() if "data" in e}
+        self.assertEqual(titles, {"Villa Fit-out Phase 2", "Made Offline"})
+
+
+def main():
+    global OPTIONS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--artifacts", required=True)
+    OPTIONS, rest = parser.parse_known_args()
+    os.makedirs(OPTIONS.artifacts, exist_ok=True)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, failfast=True)
+
+
+if __name__ == "__main__":
+    main()
