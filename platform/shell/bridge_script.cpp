@@ -6,8 +6,9 @@ namespace rudi::shell {
 
 namespace {
 
-// @KEY@, @CHANNEL@, @BRIDGE@ and @FLAG@ are replaced by JSON string literals.
+// @ORIGIN@, @KEY@, @CHANNEL@, @BRIDGE@ and @FLAG@ are replaced by JSON string literals.
 constexpr std::string_view script_template = R"js((function () {
+  if (location.protocol + '//' + location.host !== @ORIGIN@) return;
   var key = @KEY@;
   var channelName = @CHANNEL@;
   var callbacks = new Map();
@@ -114,13 +115,24 @@ void replace_all(std::string& text, std::string_view marker, std::string_view li
 
 }  // namespace
 
-std::string bridge_script(std::string_view run_key) {
+std::string bridge_script(std::string_view run_key, std::string_view page_origin) {
     std::string script(script_template);
+    replace_all(script, "@ORIGIN@", page_origin);
     replace_all(script, "@KEY@", run_key);
     replace_all(script, "@CHANNEL@", message_channel_name);
     replace_all(script, "@BRIDGE@", bridge_object_name);
     replace_all(script, "@FLAG@", desktop_flag_name);
     return script;
+}
+
+std::string origin_pattern(std::string_view page_origin) {
+    auto host_start = page_origin.find("://");
+    std::string_view scheme_and_host = page_origin;
+    if (host_start != std::string_view::npos) {
+        auto port = page_origin.find(':', host_start + 3);
+        if (port != std::string_view::npos) scheme_and_host = page_origin.substr(0, port);
+    }
+    return std::string(scheme_and_host) + "/*";
 }
 
 }  // namespace rudi::shell

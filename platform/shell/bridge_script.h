@@ -13,7 +13,13 @@ inline constexpr std::string_view desktop_flag_name = "__RUDI_DESKTOP__";
 inline constexpr std::string_view message_channel_name = "rudi";
 
 // The script placed in the main window's own pages before any page script runs. The key lives
-// only in the script's closure, never on a property the page can read.
-std::string bridge_script(std::string_view run_key);
+// only in the script's closure, never on a property the page can read. `page_origin` is the
+// origin that gets the bridge, without a trailing "/" ("rudi://localhost"); in a page of any
+// other origin the script does nothing.
+std::string bridge_script(std::string_view run_key, std::string_view page_origin);
+
+// The web view's pattern for the pages a script goes into: "<scheme>://<host>/*". Its patterns
+// cannot name a port, so the script checks the whole origin itself.
+std::string origin_pattern(std::string_view page_origin);
 
 }  // namespace rudi::shell

@@ -305,9 +305,10 @@ void create_web_context(ShellState& state) {
 
 void create_content_manager(ShellState& state) {
     state.content = webkit_user_content_manager_new();
-    std::string allowed = state.origin + "*";
+    std::string page_origin = state.origin.substr(0, state.origin.size() - 1);
+    std::string allowed = origin_pattern(page_origin);
     const char* allow_list[] = {allowed.c_str(), nullptr};
-    std::string source = bridge_script(state.run_key);
+    std::string source = bridge_script(state.run_key, page_origin);
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);

@@ -8,10 +8,10 @@ import { test } from 'node:test';
 import vm from 'node:vm';
 
 const KEY = 'abcdefghij0123456789';
-const script = execFileSync(process.argv[2], [KEY], { encoding: 'utf8' });
+const script = execFileSync(process.argv[2], [KEY, 'rudi://localhost'], { encoding: 'utf8' });
 
-function page() {
-  const window = { crypto: webcrypto, setInterval, clearInterval, Uint8Array, Uint32Array, ArrayBuffer };
+function page(location = { protocol: 'rudi:', host: 'localhost' }) {
+  const window = { crypto: webcrypto, setInterval, clearInterval, Uint8Array, Uint32Array, ArrayBuffer, location };
   window.window = window;
   vm.createContext(window);
   vm.runInContext(script, window);
@@ -72,4 +72,13 @@ test('raw bytes travel as byte values, and no arguments as an empty object', asy
   assert.equal(sent[0].payload, null);
   assert.deepEqual(JSON.parse(JSON.stringify(sent[1].payload)), {});
   assert.equal(sent[1].bytes, undefined);
+});
+
+test('a page of another origin gets neither the bridge nor the flag', () => {
+  for (const location of [{ protocol: 'http:', host: 'localhost' }, { protocol: 'rudi:', host: 'localhost:1420' },
+                          { protocol: 'rudi:', host: 'other' }]) {
+    const window = page(location);
+    assert.equal(window.__RUDI_BRIDGE__, undefined);
+    assert.equal(window.__RUDI_DESKTOP__, undefined);
+  }
 });
