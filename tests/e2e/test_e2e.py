@@ -351,6 +351,196 @@ class Workflow(unittest.TestCase):
         self.assertEqual(titles, {"Villa Fit-out Phase 2", "Made Offline"})
 
 
+FACTS = """return Object.fromEntries([...document.querySelectorAll('.update-facts dt')]
+  .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]));"""
+
+BUTTONS = "return [...document.querySelectorAll('.update-actions button')].map((b) => [b.textContent, b.disabled])"
+
+
+class UpdateGate(unittest.TestCase):
+    """The update screen at start, with a newer release on offer."""
+
+    def setUp(self):
+        self.folders = Folders()
+        self.addCleanup(self.folders.remove)
+        self.marker = os.path.join(self.folders.root, "installer-ran")
+        self.installer = os.path.join(self.folders.root, "rudi-quote-0.2.0-setup.sh")
+        with open(self.installer, "w", encoding="utf-8") as out:
+            out.write(f"#!/bin/sh\necho installed > '{self.marker}'\n")
+
+    def start_backend(self, *extra):
+        backend = Backend(OPTIONS.port, os.path.join(self.folders.root, "backend"), USERS,
+                          "--installer", self.installer, "--installer-version", "0.2.0", *extra)
+        self.addCleanup(backend.stop)
+
+    def start_app(self):
+        app = App(OPTIONS.app, self.folders, OPTIONS.artifacts)
+        self.addCleanup(app.quit)
+        app.wait("return !!document.querySelector('.update-actions')")
+        return app
+
+    def test_update_now_downloads_checks_and_starts_the_installer(self):
+        self.start_backend("--release-notes", "Faster exports")
+        app = self.start_app()
+        self.assertEqual(app.text(".update-card h1"), "RUDI Quote 0.2.0")
+        self.assertEqual(app.text(".update-copy"), "Faster exports")
+        with open(self.installer, "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()
+        facts = app.run(FACTS)
+        self.assertEqual(facts, {"Update Channel": "Private", "Current": "0.1.14", "SHA-256": digest,
+                                 "Current Version": "0.1.14", "Endpoint": f"http://127.0.0.1:{OPTIONS.port}/api",
+                                 "HTTP": "200", "Manifest": "0.2.0", "Decision": "update_available",
+                                 "Auth Restore": "Disabled"})
+        self.assertEqual(app.run(BUTTONS), [["Update Now", False], ["Skip", False]])
+        app.screenshot("20-update-offered")
+
+        app.click("Update Now")
+        app.wait("return document.querySelector('.update-actions button').textContent === 'Installing'")
+        deadline = time.monotonic() + 60
+        while not os.path.exists(self.marker) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        with open(self.marker, encoding="utf-8") as f:
+            self.assertEqual(f.read(), "installed\n")
+        saved = os.path.join(self.folders.tmp, "rudi-quote-updates", "rudi-quote-0.2.0-setup.sh")
+        with open(saved, "rb") as f:
+            self.assertEqual(hashlib.sha256(f.read()).hexdigest(), digest)
+        # The installer takes over; the screen stays at "Installing" with both buttons disabled.
+        time.sleep(1)
+        self.assertEqual(app.run(BUTTONS), [["Installing", True], ["Skip", True]])
+        app.screenshot("21-update-installing")
+
+    def test_a_wrong_digest_shows_the_install_failure(self):
+        with open(self.installer, "rb") as f:
+            content = f.read()
+        manifest = {"app_name": "RUDI Quote", "platform": "windows", "version": "0.2.0", "build_commit": "e2e",
+                    "filename": os.path.basename(self.installer),
+                    "download_url": f"http://127.0.0.1:{OPTIONS.port}/api/updates/windows/download/"
+                                    + os.path.basename(self.installer),
+                    "sha256": hashlib.sha256(b"another installer").hexdigest(), "size": len(content),
+                    "release_notes": None, "mandatory": False}
+        server = UpdateServer(OPTIONS.port, manifest, content)
+        self.addCleanup(server.stop)
+        app = self.start_app()
+        self.assertEqual(app.text(".update-copy"), "Install rudi-quote-0.2.0-setup.sh")
+        app.click("Update Now")
+        app.wait_text(".update-card .settings-error", "Update install failed.")
+        self.assertEqual(app.run(BUTTONS), [["Update Now", False], ["Skip", False]])
+        self.assertFalse(os.path.exists(self.marker))
+        app.screenshot("22-update-failed")
+        app.click("Skip")
+        app.wait("return !!document.querySelector('.auth-submit')")
+
+    def test_a_mandatory_update_offers_no_skip(self):
+        self.start_backend("--mandatory")
+        app = self.start_app()
+        self.assertEqual(app.run(BUTTONS), [["Update Now", False]])
+        app.screenshot("23-update-mandatory")
+
+
+INVOKE = """const done = arguments[arguments.length - 1];
+window.__RUDI_BRIDGE__.invoke(arguments[0], arguments[1]).then((value) => done({ok: value}),
+                                                                 (error) => done({error: String(error)}));"""
+
+# New quotes saved one after another until the page is gone; each completed save is noted.
+SAVE_LOOP = """
+window.__saved = [];
+(async () => {
+  const bridge = window.__RUDI_BRIDGE__;
+  for (let n = 0; ; n += 1) {
+    const quote = await bridge.invoke('create_quote', {});
+    quote.title = 'Saved ' + n;
+    quote.sections = [{id: 's' + n, title: 'Section', items: [
+      {id: 'i' + n, code: 'C', item: 'Item ' + n, supplier: 'S', url: '', quantity: n, price: 1.5}]}];
+    quote.updatedAt = new Date().toISOString();
+    await bridge.invoke('save_quote', {quote});
+    window.__saved.push(quote.title);
+  }
+})();
+"""
+
+
+class Faults(unittest.TestCase):
+    """The application killed in the middle of saving; an export onto a folder that cannot take it."""
+
+    def setUp(self):
+        self.folders = Folders()
+        self.addCleanup(self.folders.remove)
+
+    def start_app(self):
+        app = App(OPTIONS.app, self.folders, OPTIONS.artifacts)
+        self.addCleanup(app.quit)
+        return app
+
+    def test_every_completed_save_survives_a_kill(self):
+        app = self.start_app()
+        app.run(SAVE_LOOP)
+        app.wait("return window.__saved.length >= 30")
+        completed = app.run("return window.__saved.slice()")
+        os.kill(app.pid(), signal.SIGKILL)
+
+        app = self.start_app()
+        answer = app.run_async(INVOKE, "list_quotes", {})
+        titles = {row["title"] for row in answer["ok"]}
+        self.assertLessEqual(set(completed), titles)
+        stored = app.run_async(INVOKE, "get_quote", {"id": next(r["id"] for r in answer["ok"]
+                                                                if r["title"] == completed[-1])})["ok"]
+        self.assertEqual(stored["sections"][0]["items"][0]["item"], "Item " + completed[-1].split()[-1])
+        database = os.path.join(self.folders.app_data, "rudi-quote.sqlite")
+        checked = subprocess.run(["/usr/bin/python3", "-c",
+                                  "import sqlite3, sys; print(sqlite3.connect(sys.argv[1])"
+                                  ".execute('pragma integrity_check').fetchone()[0])", database],
+                                 capture_output=True, text=True, timeout=60)
+        self.assertEqual(checked.stdout.strip(), "ok")
+
+    def full_folder(self):
+        """A folder with no room left (a tiny tmpfs), or one that cannot be written to; the
+        message that a write into it fails with."""
+        folder = os.path.join(self.folders.root, "full")
+        os.makedirs(folder)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", folder],
+                                 capture_output=True, timeout=30).returncode == 0
+        if mounted:
+            self.addCleanup(subprocess.run, ["umount", "-l", folder], timeout=30)
+            return folder, "No space left on device (os error 28)"
+        if os.geteuid() != 0:
+            return folder, "Permission denied (os error 13)"
+        self.skipTest("no tmpfs can be mounted here and a read-only folder does not stop root")
+
+    def test_an_export_onto_a_full_folder_fails_and_keeps_the_earlier_file(self):
+        folder, message = self.full_folder()
+        earlier = os.path.join(folder, "quote.pdf")
+        with open(earlier, "wb") as out:
+            out.write(b"the earlier export")
+        if message.startswith("No space"):
+            filler = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT, 0o644)
+            try:
+                while os.write(filler, b"\0" * 4096):
+                    pass
+            except OSError:
+                pass
+            os.close(filler)
+        else:
+            os.chmod(folder, 0o555)
+            self.addCleanup(os.chmod, folder, 0o755)
+
+        app = self.start_app()
+        quote = app.run_async(INVOKE, "create_quote", {})["ok"]
+        quote["sections"] = [{"id": "s", "title": "Section", "items": [
+            {"id": f"i{n}", "code": "C", "item": f"Item {n}", "supplier": "S", "url": "", "quantity": n, "price": 2.0}
+            for n in range(40)]}]
+        app.run_async(INVOKE, "save_quote", {"quote": quote})
+        app.run("window.__export = null; window.__RUDI_BRIDGE__.invoke('export_quote_pdf', "
+                "{id: arguments[0], documentType: 'indicative'}).then((v) => window.__export = {ok: v}, "
+                "(e) => window.__export = {error: String(e)})", quote["id"])
+        answer_save_dialog(app, earlier)
+        answer = app.wait("return window.__export")
+        self.assertEqual(answer, {"error": message})
+        with open(earlier, "rb") as f:
+            self.assertEqual(f.read(), b"the earlier export")
+        self.assertEqual(sorted(os.listdir(folder)), ["filler", "quote.pdf"] if message.startswith("No space")
+                         else ["quote.pdf"])
+
+
 def main():
     global OPTIONS
     parser = argparse.ArgumentParser()
