@@ -6,8 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "export/fixed_number.h"
 #include "export/pdf_logo.h"
-#include "export/pdf_number.h"
 #include "export/pdf_text.h"
 
 namespace rudi::pdf {

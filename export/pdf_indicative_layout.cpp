@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "export/fixed_number.h"
 #include "export/pdf_layouts.h"
-#include "export/pdf_number.h"
 #include "export/pdf_quote_figures.h"
 #include "export/pdf_text.h"
 

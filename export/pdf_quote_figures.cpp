@@ -1,6 +1,6 @@
 #include "export/pdf_quote_figures.h"
 
-#include "export/pdf_number.h"
+#include "export/fixed_number.h"
 
 namespace rudi::pdf {
 

@@ -1,64 +1,9 @@
 #include "export/pdf_text.h"
 
-#include <cstdint>
+#include "export/utf8_text.h"
 
 namespace rudi::pdf {
 namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-struct Decoded {
-    char32_t code;       // U+FFFD for an invalid sequence
-    std::size_t length;  // bytes taken: the character, or the maximal invalid sequence
-};
-
-bool in_range(unsigned char byte, unsigned char low, unsigned char high) {
-    return byte >= low && byte <= high;
-}
-
-// One character at `pos`; an invalid sequence is its maximal valid prefix (at least one
-// byte), the way lossy UTF-8 decoders count replacement characters.
-Decoded decode_at(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    std::size_t needed = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    char32_t code = 0;
-    if (in_range(lead, 0xC2, 0xDF)) {
-        needed = 1;
-        code = lead & 0x1F;
-    } else if (in_range(lead, 0xE0, 0xEF)) {
-        needed = 2;
-        code = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (in_range(lead, 0xF0, 0xF4)) {
-        needed = 3;
-        code = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {U'\uFFFD', 1};
-    }
-    std::size_t length = 1;
-    for (std::size_t i = 0; i < needed; ++i) {
-        if (pos + length >= text.size()) {
-            return {U'\uFFFD', length};
-        }
-        const auto next = static_cast<unsigned char>(text[pos + length]);
-        if (!in_range(next, low, high)) {
-            return {U'\uFFFD', length};
-        }
-        code = (code << 6) | (next & 0x3F);
-        ++length;
-        low = 0x80;
-        high = 0xBF;
-    }
-    return {code, length};
-}
 
 // The White_Space property of Unicode.
 bool is_white_space(char32_t c) {
@@ -73,7 +18,7 @@ std::vector<std::string_view> split_words(std::string_view text) {
     bool in_word = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const Decoded d = decode_at(text, pos);
+        const Utf8Char d = decode_utf8_char(text.substr(pos));
         if (is_white_space(d.code)) {
             if (in_word) {
                 words.push_back(text.substr(word_start, pos - word_start));
@@ -91,22 +36,6 @@ std::vector<std::string_view> split_words(std::string_view text) {
     return words;
 }
 
-std::string decode_lossy(std::string_view piece) {
-    std::string out;
-    out.reserve(piece.size());
-    std::size_t pos = 0;
-    while (pos < piece.size()) {
-        const Decoded d = decode_at(piece, pos);
-        if (d.code == U'\uFFFD') {
-            out += kReplacement;
-        } else {
-            out += piece.substr(pos, d.length);
-        }
-        pos += d.length;
-    }
-    return out;
-}
-
 void append_pieces(std::vector<std::string>& lines, std::string_view text, std::size_t width) {
     for (std::string& piece : hard_wrap(text, width)) {
         lines.push_back(std::move(piece));
@@ -120,7 +49,7 @@ std::string replace_non_ascii(std::string_view text) {
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const Decoded d = decode_at(text, pos);
+        const Utf8Char d = decode_utf8_char(text.substr(pos));
         out += d.code < 0x80 ? static_cast<char>(d.code) : '?';
         pos += d.length;
     }
@@ -140,13 +69,14 @@ std::string pdf_escape(std::string_view text) {
 }
 
 std::vector<std::string> hard_wrap(std::string_view text, std::size_t width) {
-    if (text.size() <= width) {
+    // Width 0 has no pieces to cut: the text stays whole rather than looping forever.
+    if (text.size() <= width || width == 0) {
         return {std::string(text)};
     }
     std::vector<std::string> pieces;
     pieces.reserve((text.size() + width - 1) / width);
     for (std::size_t pos = 0; pos < text.size(); pos += width) {
-        pieces.push_back(decode_lossy(text.substr(pos, width)));
+        pieces.push_back(lossy_utf8(text.substr(pos, width)));
     }
     return pieces;
 }

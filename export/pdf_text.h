@@ -18,8 +18,8 @@ std::string pdf_escape(std::string_view text);
 std::vector<std::string> wrap_words(std::string_view text, std::size_t width,
                                     std::size_t max_lines);
 
-// The text cut into pieces of `width` bytes (width > 0), each piece decoded on its own so a
-// character cut at a boundary becomes U+FFFD on both sides.
+// The text cut into pieces of `width` bytes, each piece decoded on its own so a character cut
+// at a boundary becomes U+FFFD on both sides. Width 0 leaves the text whole.
 std::vector<std::string> hard_wrap(std::string_view text, std::size_t width);
 
 }  // namespace rudi::pdf

@@ -67,6 +67,7 @@ TEST(WrapWords, BreaksAtWhiteSpaceWithinTheByteWidth) {
         {"zero width space is no white space", "one\xE2\x80\x8Btwo", 30, 3, {"one\xE2\x80\x8Btwo"}},
         {"more words than lines", "aa bb cc dd", 3, 2, {"aa", "bb"}},
         {"at most two lines", word20a + " " + word20b + " " + word15, 30, 2, {word20a, word20b}},
+        {"width 0: one word a line", "aa bb cc", 0, 2, {"aa", "bb"}},
     };
     for (const WrapCase& c : cases) {
         EXPECT_EQ(wrap_words(c.text, c.width, c.max_lines), c.lines) << c.name;
@@ -109,6 +110,7 @@ TEST(HardWrap, CutsIntoWidthBytePieces) {
          6,
          {repeat('a', 4) + "\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD"}},
         {"short text returned whole", text35, 40, {text35}},
+        {"width 0 leaves the text whole", text35, 0, {text35}},
     };
     for (const HardWrapCase& c : cases) {
         EXPECT_EQ(hard_wrap(c.text, c.width), c.pieces) << c.name;

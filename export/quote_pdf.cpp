@@ -1,14 +1,14 @@
 #include "export/quote_pdf.h"
 
-#include <fmt/format.h>
-
+#include "export/export_date.h"
 #include "export/pdf_builder.h"
 #include "export/pdf_layouts.h"
 
 namespace rudi::pdf {
 
 std::string render_quote_pdf(const Quote& quote, std::string_view document_type) {
-    return render_quote_pdf(quote, document_type, utc_date_text(std::chrono::system_clock::now()));
+    return render_quote_pdf(quote, document_type,
+                            export_date_text(std::chrono::system_clock::now()));
 }
 
 std::string render_quote_pdf(const Quote& quote, std::string_view document_type,
@@ -21,12 +21,6 @@ std::string render_quote_pdf(const Quote& quote, std::string_view document_type,
     PdfBuilder pdf(kPortraitWidth, kPortraitHeight, false);
     draw_indicative_quote(pdf, quote, date);
     return pdf.finish_document();
-}
-
-std::string utc_date_text(std::chrono::system_clock::time_point now) {
-    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
-    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(day.year()),
-                       static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
 }
 
 }  // namespace rudi::pdf

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -15,8 +14,5 @@ std::string render_quote_pdf(const Quote& quote, std::string_view document_type)
 // The same, dated with `date` ("%Y-%m-%d").
 std::string render_quote_pdf(const Quote& quote, std::string_view document_type,
                              std::string_view date);
-
-// The UTC date of `now` as "%Y-%m-%d".
-std::string utc_date_text(std::chrono::system_clock::time_point now);
 
 }  // namespace rudi::pdf

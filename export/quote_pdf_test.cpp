@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -337,14 +336,6 @@ TEST(QuoteFigures, SumsRunInItemOrder) {
     EXPECT_EQ(section_quantity(quote.sections[0]), 3.0);
     EXPECT_EQ(money_text("AED", 1250.0), "AED 1250.00");
     EXPECT_EQ(money_text("", 0.0), " 0.00");
-}
-
-TEST(QuoteDate, IsTheUtcDay) {
-    using namespace std::chrono;
-    // 01:30 in UTC+4 on 8 March 2025 is 21:30 UTC on 7 March.
-    const sys_time<seconds> moment = sys_days{2025y / March / 7} + 21h + 30min;
-    EXPECT_EQ(utc_date_text(moment), "2025-03-07");
-    EXPECT_EQ(utc_date_text(sys_days{2024y / December / 31} + 23h + 59min + 59s), "2024-12-31");
 }
 
 }  // namespace

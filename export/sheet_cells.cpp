@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "export/fixed_number.h"
 #include "export/utf8_text.h"
 
 namespace rudi::xlsx {
@@ -18,14 +19,6 @@ void append_int(std::string& out, int value) {
     std::array<char, 16> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     out.append(buffer.data(), result.ptr);
-}
-
-void append_number_text(std::string& out, double value, int decimals) {
-    // Room for the 309 integer digits of the largest double, the sign, the point and decimals.
-    std::array<char, 400> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
-    if (result.ec == std::errc{}) out.append(buffer.data(), result.ptr);
 }
 
 // The escaped form of one byte of text: the five characters as entities, every other byte as
@@ -55,18 +48,15 @@ void append_escaped(std::string& out, char c) {
 // Appends the text cleaned of XML-invalid characters, then escaped, in one pass.
 void append_cell_text(std::string& out, std::string_view text) {
     while (!text.empty()) {
-        char32_t code_point = 0;
-        const std::size_t length = utf8_sequence_length(text, code_point);
-        if (length == 0) {
-            text.remove_prefix(1);
-            continue;
+        const Utf8Char c = decode_utf8_char(text);
+        if (c.valid && allowed_in_xml(c.code)) {
+            if (c.length == 1) {
+                append_escaped(out, text.front());
+            } else {
+                out.append(text.substr(0, c.length));
+            }
         }
-        if (length == 1) {
-            if (allowed_in_xml(code_point)) append_escaped(out, text.front());
-        } else if (allowed_in_xml(code_point)) {
-            out.append(text.substr(0, length));
-        }
-        text.remove_prefix(length);
+        text.remove_prefix(c.length);
     }
 }
 
@@ -84,12 +74,6 @@ std::string xml_escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) append_escaped(out, c);
-    return out;
-}
-
-std::string number_text(double value, int decimals) {
-    std::string out;
-    append_number_text(out, value, decimals);
     return out;
 }
 
@@ -120,7 +104,7 @@ void append_number_cell(std::string& out, int row, int column, double value, int
     out += "\" s=\"";
     append_int(out, style);
     out += "\"><v>";
-    append_number_text(out, value, 2);
+    append_fixed_number(out, value, 2);
     out += "</v></c>";
 }
 

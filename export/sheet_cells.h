@@ -12,10 +12,6 @@ std::string column_name(int column);
 // Ampersand first, so that no replacement is escaped again; nothing else is changed.
 std::string xml_escape(std::string_view text);
 
-// Fixed notation with `decimals` digits after the point: the exact binary value rounded to the
-// nearest, an exact tie to the even digit; independent of the process locale.
-std::string number_text(double value, int decimals);
-
 // An inline-string cell. Its text first loses what an XML 1.0 document cannot hold (control
 // characters other than tab, line feed and carriage return, U+FFFE, U+FFFF, bytes that are not
 // UTF-8), then is escaped.

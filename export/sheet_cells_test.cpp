@@ -62,39 +62,6 @@ TEST(InlineStringCell, DropsWhatXml10CannotHoldThenEscapes) {
     for (const auto& c : cases) EXPECT_EQ(cell_text(c.text), c.written) << c.text;
 }
 
-TEST(NumberText, RoundsTheExactValueTiesToEven) {
-    struct Case {
-        double value;
-        int decimals;
-        const char* text;
-    };
-    const std::array<Case, 19> cases = {{
-        {0.0, 2, "0.00"},
-        {1234.5, 2, "1234.50"},
-        {0.125, 2, "0.12"},
-        {0.375, 2, "0.38"},
-        {2.675, 2, "2.67"},  // stored just below 2.675
-        {1.005, 2, "1.00"},  // stored just below 1.005
-        {1.015, 2, "1.01"},  // stored just below 1.015
-        {0.005, 2, "0.01"},  // stored just above 0.005
-        {-1.5, 2, "-1.50"},
-        {-0.125, 2, "-0.12"},
-        {1e16, 2, "10000000000000000.00"},
-        {123456789.987, 2, "123456789.99"},
-        {1e-9, 2, "0.00"},
-        {2.5, 0, "2"},
-        {3.5, 0, "4"},
-        {0.5, 0, "0"},
-        {1.0, 0, "1"},
-        {1.5, 0, "2"},
-        {-2.5, 0, "-2"},
-    }};
-    for (const Case& c : cases) {
-        EXPECT_EQ(number_text(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
-    }
-    EXPECT_EQ(number_text(std::numeric_limits<double>::max(), 2).size(), 309u + 3u);
-}
-
 TEST(Cells, HaveTheirFixedForms) {
     EXPECT_EQ(inline_string_cell(7, 3, "a<b", 5),
               "<c r=\"C7\" t=\"inlineStr\" s=\"5\"><is><t>a&lt;b</t></is></c>");

@@ -1,42 +1,58 @@
 #include "export/utf8_text.h"
 
 namespace rudi {
+namespace {
 
-std::size_t utf8_sequence_length(std::string_view text, char32_t& code_point) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        code_point = lead;
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool in_range(unsigned char byte, unsigned char low, unsigned char high) {
+    return byte >= low && byte <= high;
+}
+
+}  // namespace
+
+Utf8Char decode_utf8_char(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return {lead, 1, true};
+    // The second byte's range rules out overlong forms, surrogates and codes above U+10FFFF.
+    std::size_t needed = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    char32_t code = 0;
+    if (in_range(lead, 0xC2, 0xDF)) {
+        needed = 1;
+        code = lead & 0x1F;
+    } else if (in_range(lead, 0xE0, 0xEF)) {
+        needed = 2;
+        code = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (in_range(lead, 0xF0, 0xF4)) {
+        needed = 3;
+        code = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
     } else {
-        return 0;
+        return {U'\uFFFD', 1, false};
     }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i) & 0x3F);
+    std::size_t length = 1;
+    for (std::size_t i = 0; i < needed; ++i) {
+        if (length >= text.size()) return {U'\uFFFD', length, false};
+        const auto next = static_cast<unsigned char>(text[length]);
+        if (!in_range(next, low, high)) return {U'\uFFFD', length, false};
+        code = (code << 6) | (next & 0x3F);
+        ++length;
+        low = 0x80;
+        high = 0xBF;
     }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    code_point = value;
-    return length;
+    return {code, length, true};
 }
 
 bool is_valid_utf8(std::string_view text) {
     while (!text.empty()) {
-        char32_t code_point = 0;
-        const std::size_t length = utf8_sequence_length(text, code_point);
-        if (length == 0) return false;
-        text.remove_prefix(length);
+        const Utf8Char c = decode_utf8_char(text);
+        if (!c.valid) return false;
+        text.remove_prefix(c.length);
     }
     return true;
 }
@@ -45,15 +61,9 @@ std::string lossy_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        char32_t code_point = 0;
-        std::size_t length = utf8_sequence_length(text, code_point);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            length = 1;
-        } else {
-            out.append(text.substr(0, length));
-        }
-        text.remove_prefix(length);
+        const Utf8Char c = decode_utf8_char(text);
+        out += c.valid ? text.substr(0, c.length) : kReplacement;
+        text.remove_prefix(c.length);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 
+#include "export/fixed_number.h"
 #include "export/sheet_cells.h"
 
 namespace rudi::xlsx {
@@ -121,12 +122,6 @@ double xlsx_grand_total(const std::vector<QuoteSection>& sections) {
     return total;
 }
 
-std::string export_date_text(std::chrono::system_clock::time_point now) {
-    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(now)};
-    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(day.year()),
-                       static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
-}
-
 std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date) {
     RowWriter rows(row_estimate(quote));
     rows.text(1, "RUDI Quote", 1).end_row();
@@ -173,7 +168,7 @@ std::string build_boq_sheet_xml(const Quote& quote, std::string_view date) {
     for (const QuoteSection& section : quote.sections) {
         double quantity = 0.0;
         for (const LineItem& item : section.items) quantity += item.quantity;
-        rows.text(1, section.title, 3).text(5, number_text(quantity, 0) + " units", 3).end_row();
+        rows.text(1, section.title, 3).text(5, fixed_number(quantity, 0) + " units", 3).end_row();
         rows.headers(kBoqHeaders).end_row();
         for (const LineItem& item : section.items) {
             rows.text(1, item.code, 5)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +15,5 @@ std::string build_boq_sheet_xml(const Quote& quote, std::string_view date);
 
 // One running sum of quantity times price over every item of every section, in order.
 double xlsx_grand_total(const std::vector<QuoteSection>& sections);
-
-// The UTC date of `now` as "%Y-%m-%d".
-std::string export_date_text(std::chrono::system_clock::time_point now);
 
 }  // namespace rudi::xlsx

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <limits>
 #include <regex>
 #include <string>
@@ -163,14 +162,6 @@ TEST(Sheets, ComposedLinesAreCleanedAndEscapedAsAWhole) {
     const std::string boq = build_boq_sheet_xml(quote, "2026-01-02");
     EXPECT_NE(boq.find("<t>A&amp;B - T&#39;it&quot;le - BOQ Advice</t>"), std::string::npos);
     EXPECT_NE(boq.find("<t>Project: A&amp;B | Generated: 2026-01-02</t>"), std::string::npos);
-}
-
-TEST(ExportDate, IsTheUtcDate) {
-    using namespace std::chrono;
-    const sys_days day = 2026y / December / 16;
-    EXPECT_EQ(export_date_text(day + 23h + 59min + 59s), "2026-12-16");
-    EXPECT_EQ(export_date_text(day + 24h), "2026-12-17");
-    EXPECT_EQ(export_date_text(sys_days{1970y / January / 1}), "1970-01-01");
 }
 
 }  // namespace

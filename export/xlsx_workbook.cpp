@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "export/export_date.h"
 #include "export/xlsx_package_parts.h"
 #include "export/xlsx_sheet.h"
 #include "export/zip_writer.h"

@@ -1,10 +1,10 @@
-#include "export/pdf_number.h"
+#include "export/fixed_number.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace rudi::pdf {
+namespace rudi {
 namespace {
 
 struct NumberCase {
@@ -23,17 +23,30 @@ TEST(FixedNumber, RoundsTheExactValueWithTiesToEven) {
         {8.2, 1, "8.2"},
         {0.25, 1, "0.2"},  // exact tie: to the even digit
         {0.75, 1, "0.8"},
+        {0.15, 1, "0.1"},  // the double lies below 0.15
+        {0.35, 1, "0.3"},  // and this one below 0.35
+        {0.0, 2, "0.00"},
+        {1234.5, 2, "1234.50"},
+        {1250.0, 2, "1250.00"},
         {0.125, 2, "0.12"},
         {0.375, 2, "0.38"},
-        {0.15, 1, "0.1"},    // the double lies below 0.15
-        {0.35, 1, "0.3"},    // and this one below 0.35
-        {2.675, 2, "2.67"},  // stored as 2.67499999...
+        {-0.125, 2, "-0.12"},
+        {2.675, 2, "2.67"},  // stored just below 2.675
+        {1.005, 2, "1.00"},  // stored just below 1.005
+        {1.015, 2, "1.01"},  // stored just below 1.015
+        {0.005, 2, "0.01"},  // stored just above 0.005
+        {123456789.987, 2, "123456789.99"},
+        {1e-9, 2, "0.00"},
+        {1e16, 1, "10000000000000000.0"},
+        {1e16, 2, "10000000000000000.00"},
         {2.5, 0, "2"},
         {3.5, 0, "4"},
         {0.5, 0, "0"},
-        {1250.0, 2, "1250.00"},
-        {1e16, 1, "10000000000000000.0"},
+        {1.0, 0, "1"},
+        {1.5, 0, "2"},
+        {-2.5, 0, "-2"},
         {-5.0, 2, "-5.00"},
+        {-1.5, 2, "-1.50"},
         {-0.0, 2, "-0.00"},  // a negative zero keeps its sign
         {-0.04, 1, "-0.0"},
         {0.0, 1, "0.0"},
@@ -47,7 +60,14 @@ TEST(FixedNumber, LargestDoubleFitsWithoutExponent) {
     const std::string text = fixed_number(std::numeric_limits<double>::max(), 3);
     EXPECT_EQ(text.size(), 309u + 4u);
     EXPECT_EQ(text.substr(text.size() - 4), ".000");
+    EXPECT_EQ(fixed_number(-std::numeric_limits<double>::max(), 2).size(), 1u + 309u + 3u);
+}
+
+TEST(FixedNumber, AppendsToTheGivenText) {
+    std::string text = "AED ";
+    append_fixed_number(text, 1250.0, 2);
+    EXPECT_EQ(text, "AED 1250.00");
 }
 
 }  // namespace
-}  // namespace rudi::pdf
+}  // namespace rudi
