@@ -16,7 +16,7 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "shell"))
-from webdriver import Driver, WebDriverError, app_environment  # noqa: E402
+from webdriver import Driver, app_environment  # noqa: E402
 
 BACKEND = os.path.join(HERE, "..", "backend", "server.py")
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
@@ -224,12 +224,19 @@ class App:
               [...l.querySelectorAll('span')].some((s) => s.textContent.trim() === label));
             return found ? found.querySelector('input') : null;""", within, label)
 
-    def type_into(self, element, text):
-        """Clicks the field, selects what it holds, deletes it and types `text`."""
+    def keys(self, element, text):
+        self.driver.command("POST", f"/element/{element}/value", {"text": text})
+
+    def select_all(self, element):
+        """Clicks the field and selects what it holds. Modifiers are let go only at the end of a
+        call, so the selection is a call of its own."""
         self.driver.click(element)
-        # Modifiers are let go only at the end of a call, so the selection is a call of its own.
-        self.driver.command("POST", f"/element/{element}/value", {"text": CTRL + "a"})
-        self.driver.command("POST", f"/element/{element}/value", {"text": BACKSPACE + text})
+        self.keys(element, CTRL + "a")
+
+    def type_into(self, element, text):
+        """Types `text` over what the field holds (an empty text deletes it)."""
+        self.select_all(element)
+        self.keys(element, text or BACKSPACE)
 
     def value_of(self, element):
         return self.run("return arguments[0].value", {ELEMENT: element})
@@ -281,6 +288,3 @@ def check_pdf(path):
     assert text.returncode == 0, text.stderr
     return text.stdout
 
-
-__all__ = ["App", "Backend", "Folders", "UpdateServer", "WebDriverError", "answer_save_dialog", "check_pdf",
-           "read_workbook", "save_dialog", "utc_stamp", "WAIT"]

@@ -13,7 +13,6 @@ import os
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -153,11 +152,11 @@ class Workflow(unittest.TestCase):
         app.type_into(first, "Pendant lamp")
         app.type_into(app.element(f"return {items}[0].querySelector('[aria-label=Qty]')"), "4")
         price = app.element(f"return {items}[0].querySelector('[aria-label=Price]')")
-        app.type_into(price, "")
+        app.select_all(price)
         # Every key stroke in the price updates the line, the section and the grand total.
         for key, total in [("1", "USD 4.00"), ("2", "USD 48.00"), ("5", "USD 500.00"), (".", "USD 500.00"),
                            ("5", "USD 502.00")]:
-            app.driver.command("POST", f"/element/{price}/value", {"text": key})
+            app.keys(price, key)
             app.wait_text(grand_total, total)
         self.assertEqual(app.text(".quote-section .line-total"), "USD 502.00")
         self.assertEqual(app.text(".quote-section .section-total"), "USD 502.00")
@@ -266,7 +265,6 @@ class Workflow(unittest.TestCase):
             return json.load(f)["exportDir"]
 
     def test_07_exports_through_the_save_dialog_remember_the_folder(self):
-        app = self.app
         self.open_row("Villa Fit-out Phase 2")
         self.assertFalse(os.path.exists(os.path.join(self.folders.app_data, "state.json")))
 
