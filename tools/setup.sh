@@ -14,9 +14,13 @@ packages=(
   libsimdjson-dev libxlsxwriter-dev
 )
 
+# Names that installed packages provide count as installed (Node.js from NodeSource provides npm).
+provided=" $(dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null | sed -n 's/^install ok installed|//p' |
+  sed 's/([^)]*)//g' | tr ',\n' '  ') "
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" &&
+     [[ "$provided" != *" $p "* ]]; then
     missing+=("$p")
   fi
 done
