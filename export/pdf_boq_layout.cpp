@@ -6,8 +6,8 @@
 
 #include "export/fixed_number.h"
 #include "export/pdf_layouts.h"
-#include "export/pdf_quote_figures.h"
 #include "export/pdf_text.h"
+#include "export/quote_figures.h"
 
 namespace rudi::pdf {
 namespace {
@@ -40,7 +40,7 @@ void draw_title_block(PdfBuilder& pdf, const Quote& quote, std::string_view date
         std::string value;
     };
     const std::array<SummaryBox, 2> boxes{
-        {{36.0, 100.0, "TOTAL QUANTITY", 108.0, boq_quantity(total_quantity(quote))},
+        {{36.0, 100.0, "TOTAL QUANTITY", 108.0, boq_quantity(total_quantity(quote.sections))},
          {144.0, 88.0, "CATEGORIES", 216.0, fmt::format("{}", quote.sections.size())}}};
     for (const SummaryBox& box : boxes) {
         pdf.fill_rect(box.x, 490.0, box.width, 20.0, {0.97, 0.97, 0.96});

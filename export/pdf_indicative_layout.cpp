@@ -5,8 +5,8 @@
 
 #include "export/fixed_number.h"
 #include "export/pdf_layouts.h"
-#include "export/pdf_quote_figures.h"
 #include "export/pdf_text.h"
+#include "export/quote_figures.h"
 
 namespace rudi::pdf {
 namespace {
@@ -21,13 +21,21 @@ constexpr std::string_view kDisclaimer =
     "This is an indicative specification with costings for discussion and planning purposes "
     "only. Final formal quotation to be issued separately.";
 
+// The currency text unchanged, one blank, the amount with two decimals.
+std::string money_text(std::string_view currency, double amount) {
+    std::string text(currency);
+    text += ' ';
+    append_fixed_number(text, amount, 2);
+    return text;
+}
+
 void draw_title_block(PdfBuilder& pdf, const Quote& quote, std::string_view date) {
     pdf.draw_logo(782.0, 94.0, 23.5);
     pdf.draw_text("Indicative Spec / Costing", 146.0, 795.0, 18.0, Font::F2, kInk);
     pdf.draw_text(quote.title, 146.0, 775.0, 12.0, Font::F1, grey(0.28));
     pdf.draw_line(kContentLeft, 758.0, kContentRight, 758.0, 1.6, kInk);
 
-    const std::string total = money_text(quote.currency, grand_total(quote));
+    const std::string total = money_text(quote.currency, grand_total(quote.sections));
     struct SummaryBox {
         double x;
         std::string_view label;
@@ -106,8 +114,8 @@ void draw_grand_total(PdfBuilder& pdf, const Quote& quote) {
     pdf.fill_rect(360.0, y - 34.0, 180.0, 44.0, {0.95, 0.95, 0.93});
     pdf.stroke_rect(360.0, y - 34.0, 180.0, 44.0, kBoxOutline);
     pdf.draw_text("Grand Total", 374.0, y - 6.0, 8.0, Font::F2, grey(0.32));
-    pdf.draw_text(money_text(quote.currency, grand_total(quote)), 374.0, y - 24.0, 15.0, Font::F2,
-                  kInk);
+    pdf.draw_text(money_text(quote.currency, grand_total(quote.sections)), 374.0, y - 24.0, 15.0,
+                  Font::F2, kInk);
     pdf.set_y(y - 66.0);
 }
 

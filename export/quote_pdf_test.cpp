@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "export/pdf_quote_figures.h"
 #include "export/pdf_test_reader.h"
 
 namespace rudi::pdf {
@@ -322,20 +321,6 @@ TEST(BoqAdvice, SectionAtTheFootKeepsItsBarAndMovesItsFirstRow) {
     EXPECT_EQ(
         pages[1].back(),
         "BT 0.450 0.450 0.450 rg /F1 7.5 Tf 1 0 0 1 36.0 28.0 Tm (RUDI Quote | Page 2) Tj ET");
-}
-
-TEST(QuoteFigures, SumsRunInItemOrder) {
-    Quote quote = quote_titled("Sums");
-    quote.sections.push_back({"s1", "A", {item("x", 2, 0.1), item("y", 1, 0.2)}});
-    quote.sections.push_back({"s2", "B", {}});
-    quote.sections.push_back({"s3", "C", {item("z", 3, 1e16), item("w", 1, -1e16)}});
-    EXPECT_EQ(section_subtotal(quote.sections[0]), 2 * 0.1 + 1 * 0.2);
-    EXPECT_EQ(section_subtotal(quote.sections[1]), 0.0);
-    EXPECT_EQ(grand_total(quote), ((((0.0 + 0.2) + 0.2) + 3e16) + -1e16));
-    EXPECT_EQ(total_quantity(quote), 7.0);
-    EXPECT_EQ(section_quantity(quote.sections[0]), 3.0);
-    EXPECT_EQ(money_text("AED", 1250.0), "AED 1250.00");
-    EXPECT_EQ(money_text("", 0.0), " 0.00");
 }
 
 }  // namespace

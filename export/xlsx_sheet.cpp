@@ -6,6 +6,7 @@
 #include <span>
 
 #include "export/fixed_number.h"
+#include "export/quote_figures.h"
 #include "export/sheet_cells.h"
 
 namespace rudi::xlsx {
@@ -114,13 +115,7 @@ std::string sheet_text(std::string_view head, std::string_view rows, std::string
 
 }  // namespace
 
-double xlsx_grand_total(const std::vector<QuoteSection>& sections) {
-    double total = 0.0;
-    for (const QuoteSection& section : sections) {
-        for (const LineItem& item : section.items) total += item.quantity * item.price;
-    }
-    return total;
-}
+double xlsx_grand_total(const std::vector<QuoteSection>& sections) { return grand_total(sections); }
 
 std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date) {
     RowWriter rows(row_estimate(quote));
@@ -131,9 +126,7 @@ std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date
         .end_row();
     rows.skip();
     for (const QuoteSection& section : quote.sections) {
-        double subtotal = 0.0;
-        for (const LineItem& item : section.items) subtotal += item.quantity * item.price;
-        rows.text(1, section.title, 3).number(6, subtotal, 3).end_row();
+        rows.text(1, section.title, 3).number(6, section_subtotal(section), 3).end_row();
         rows.headers(kIndicativeHeaders).end_row();
         for (const LineItem& item : section.items) {
             rows.text(1, item.item, 5)
@@ -151,24 +144,20 @@ std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date
 }
 
 std::string build_boq_sheet_xml(const Quote& quote, std::string_view date) {
-    double total_quantity = 0.0;
-    for (const QuoteSection& section : quote.sections) {
-        for (const LineItem& item : section.items) total_quantity += item.quantity;
-    }
     RowWriter rows(row_estimate(quote));
     rows.text(1, "RUDI", 1).end_row();
     rows.text(1, fmt::format("{} - {} - BOQ Advice", quote.code, quote.title), 2).end_row();
     rows.text(1, fmt::format("Project: {} | Generated: {}", quote.code, date), 3).end_row();
     rows.text(1, "TOTAL QUANTITY", 4)
-        .number(2, total_quantity, 6)
+        .number(2, total_quantity(quote.sections), 6)
         .text(4, "CATEGORIES", 4)
         .number(5, static_cast<double>(quote.sections.size()), 6)
         .end_row();
     rows.skip();
     for (const QuoteSection& section : quote.sections) {
-        double quantity = 0.0;
-        for (const LineItem& item : section.items) quantity += item.quantity;
-        rows.text(1, section.title, 3).text(5, fixed_number(quantity, 0) + " units", 3).end_row();
+        rows.text(1, section.title, 3)
+            .text(5, fixed_number(section_quantity(section), 0) + " units", 3)
+            .end_row();
         rows.headers(kBoqHeaders).end_row();
         for (const LineItem& item : section.items) {
             rows.text(1, item.code, 5)

@@ -105,14 +105,6 @@ TEST(BoqSheet, SectionQuantityHasNoDecimalsAndTiesToEven) {
     }
 }
 
-TEST(Sums, GrandTotalIsOneRunningSumOverAllItems) {
-    const std::vector<QuoteSection> sections = {{"a", "A", {item(1, 0.1)}},
-                                                {"b", "B", {item(1, 0.2), item(1, 0.3)}}};
-    EXPECT_EQ(xlsx_grand_total(sections), (0.1 + 0.2) + 0.3);
-    EXPECT_NE(xlsx_grand_total(sections), 0.1 + (0.2 + 0.3));
-    EXPECT_EQ(xlsx_grand_total({}), 0.0);
-}
-
 TEST(Sums, AmountsTableOfSubtotalsAndTotals) {
     const struct {
         std::vector<LineItem> items;
