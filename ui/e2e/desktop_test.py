@@ -44,11 +44,15 @@ class DesktopWindow(unittest.TestCase):
         state = os.path.join(self.root, "backend")
         backend = subprocess.Popen(
             ["/usr/bin/python3", BACKEND, "--state-dir", state, "--port", str(OPTIONS.port), "--seed", SEED, *extra],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(backend.stderr.close)
         self.addCleanup(backend.stdout.close)
         self.addCleanup(backend.wait)
         self.addCleanup(backend.terminate)
-        self.assertEqual(backend.stdout.readline().decode().strip(), str(OPTIONS.port))
+        port = backend.stdout.readline().strip()
+        if port != str(OPTIONS.port):
+            self.fail(f"the development backend did not start on port {OPTIONS.port} "
+                      f"(is another one running there?): {backend.stderr.read()[-500:]}")
 
     def start_window(self):
         home = os.path.join(self.root, "home")
