@@ -167,6 +167,10 @@ TEST(IndicativeQuote, MoneyFormsKeepTheSignAndTheCurrencyText) {
         has_line(page, text_line("0.050 0.050 0.050", "F2", "7.5", "514.0", "632.0", "? -0.00")));
     EXPECT_TRUE(
         has_line(page, text_line("0.050 0.050 0.050", "F1", "7.5", "456.0", "632.0", "? -5.00")));
+
+    quote.currency.clear();
+    EXPECT_TRUE(has_line(pages_of(quote, "")[0],
+                         text_line("0.050 0.050 0.050", "F2", "7.5", "514.0", "632.0", " -0.00")));
 }
 
 // Rows of height 18 from the section's first row at 644; each needs 38 of room.
