@@ -86,7 +86,7 @@ h1 { font-size: 22px; margin: 0; }
 .project { font-size: 11px; color: #555; margin-top: 8px; }
 .summary { display: flex; gap: 12px; margin: 16px 0; }
 .box { border: 1px solid #ccc; padding: 8px 12px; font-size: 11px; }
-.bar { background: #222; color: #fff; font-size: 13px; padding: 8px 10px; margin: 14px 0 0; }
+.bar { background: #222; color: #fff; font-size: 13px; font-weight: bold; padding: 8px 10px; margin: 14px 0 0; }
 .bar span { float: right; font-weight: normal; }
 table { width: 100%; border-collapse: collapse; }
 th, td { border: 1px solid #d5d5d5; padding: 6px 8px; font-size: 10px; text-align: left; }
@@ -96,7 +96,7 @@ th:last-child, td:last-child { text-align: center; }`;
 const INDICATIVE_STYLE = `body { font-family: Arial, sans-serif; margin: 32px; color: #111; }
 h1 { margin-bottom: 4px; }
 .meta { color: #555; border-bottom: 2px solid #111; padding-bottom: 16px; }
-.bar { background: #242424; color: #fff; padding: 8px 10px; margin-top: 14px; }
+.bar { background: #242424; color: #fff; padding: 8px 10px; font-size: 14px; }
 table { width: 100%; border-collapse: collapse; margin-bottom: 18px; }
 th, td { border: 1px solid #d8d8d8; padding: 7px; text-align: left; font-size: 12px; }
 th { background: #ededed; text-transform: uppercase; font-size: 10px; }
