@@ -17,6 +17,13 @@ constexpr std::string_view control_in_string =
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The powers of ten that a double holds exactly, and the largest run of digits that it holds
+// exactly as an integer.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t max_exact_digits = std::uint64_t{1} << 53;
+
 // The index of the first byte from `from` on that ends the plain run of a string: `"`, `\`,
 // a control character or a non-ASCII byte. Sixteen bytes are tested at a time.
 std::size_t plain_run_end(std::string_view text, std::size_t from) {
@@ -458,13 +465,10 @@ Result<Number> Reader::scan_number() {
     }
     // Few digits and a small power of ten: the one rounding of a division or product of two
     // exact doubles is the correctly rounded value.
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const std::int64_t scale = exponent - after_point;
-    if (exact_digits && digits <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+    if (exact_digits && digits <= max_exact_digits && scale >= -22 && scale <= 22) {
         double value = static_cast<double>(digits);
-        value = scale < 0 ? value / powers[-scale] : value * powers[scale];
+        value = scale < 0 ? value / exact_powers_of_ten[-scale] : value * exact_powers_of_ten[scale];
         return Number::of_double(negative ? -value : value);
     }
     double value = 0.0;
@@ -493,6 +497,30 @@ Status Reader::read_string_into(std::string& out) {
     skip_blanks();
     if (at_end()) return fail(fault_at_next("EOF while parsing a value"));
     if (text_[pos_] != '"') return fail(invalid_type("a string"));
+    // Most texts hold no escape: they are checked in place and copied once, straight from the
+    // input. At an escape or a control character the general scan takes the string over.
+    const std::size_t open = pos_;
+    std::size_t end = open + 1;
+    for (;;) {
+        end = plain_run_end(text_, end);
+        if (end >= text_.size()) break;
+        const auto c = static_cast<unsigned char>(text_[end]);
+        if (c == '"') {
+            const std::string_view text = text_.substr(open + 1, end - open - 1);
+            if (out.empty()) {
+                out = std::string(text);
+            } else {
+                out.assign(text);
+            }
+            pos_ = end + 1;
+            return {};
+        }
+        if (c < 0x80) break;
+        pos_ = end;
+        if (auto s = scan_utf8(); !s) return s;
+        end = pos_;
+    }
+    pos_ = open;
     auto s = scan_string();
     if (!s) return fail(s.error());
     // Building a new text is cheaper than the general replacement when the field is empty.
@@ -509,9 +537,37 @@ Result<double> Reader::read_f64() {
     if (at_end()) return fail(fault_at_next("EOF while parsing a value"));
     const char c = text_[pos_];
     if (c != '-' && !is_digit(c)) return fail(invalid_type("f64"));
+    if (const auto decimal = scan_short_decimal()) return *decimal;
     auto n = scan_number();
     if (!n) return fail(n.error());
     return n->as_double();
+}
+
+// The common number `[-]digits[.digits]` with at most 19 digits in all, no exponent and a
+// value of its digits that a double holds exactly: one division by an exact power of ten gives
+// the correctly rounded value, the very value that scan_number's rules give. Anything else is
+// nullopt with nothing consumed, scan_number's own faults included.
+std::optional<double> Reader::scan_short_decimal() {
+    std::size_t i = pos_;
+    const bool negative = text_[i] == '-';
+    if (negative) ++i;
+    const std::size_t whole_from = i;
+    std::uint64_t digits = 0;  // 19 digits cannot overflow
+    while (i < text_.size() && is_digit(text_[i])) digits = digits * 10 + (text_[i++] - '0');
+    const std::size_t whole = i - whole_from;
+    if (whole == 0 || (whole > 1 && text_[whole_from] == '0')) return std::nullopt;
+    std::size_t fraction = 0;
+    if (i < text_.size() && text_[i] == '.') {
+        const std::size_t fraction_from = ++i;
+        while (i < text_.size() && is_digit(text_[i])) digits = digits * 10 + (text_[i++] - '0');
+        fraction = i - fraction_from;
+        if (fraction == 0) return std::nullopt;
+    }
+    if (i < text_.size() && (text_[i] == 'e' || text_[i] == 'E')) return std::nullopt;
+    if (whole + fraction > 19 || digits > max_exact_digits) return std::nullopt;
+    const double value = static_cast<double>(digits) / exact_powers_of_ten[fraction];
+    pos_ = i;
+    return negative ? -value : value;
 }
 
 Result<std::uint64_t> Reader::read_u64() {

@@ -48,6 +48,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +108,19 @@ class Reader {
     // Only blanks (space, tab, line feed, carriage return) may remain: "trailing characters".
     Status finish();
 
+    // For readers of a known layout: consumes the literal's bytes when the text goes on with
+    // exactly them (no blanks skipped) and says so; otherwise nothing is consumed. Brackets
+    // consumed this way are not tracked as open containers: their contents are read with
+    // consume and the typed reads, not with the structure calls above.
+    template <std::size_t N>
+    bool consume(const char (&literal)[N]) {
+        constexpr std::size_t size = N - 1;  // without the terminating zero
+        if (text_.size() - pos_ < size || !same_bytes<size>(text_.data() + pos_, literal))
+            return false;
+        pos_ += size;
+        return true;
+    }
+
     // The message with " at line L column C" of where the reader stands.
     std::string fault(std::string_view message) const;
     // "invalid type: <found>, expected <wanted>" with the position, <found> describing the next
@@ -119,6 +133,18 @@ class Reader {
     std::size_t column() const;
 
   private:
+    // In pieces of 8, 4, 2 and 1 bytes, each one load and compare, so that a short literal is
+    // never compared through a call.
+    template <std::size_t size>
+    static bool same_bytes(const char* a, const char* b) {
+        if constexpr (size == 0) {
+            return true;
+        } else {
+            constexpr std::size_t piece = size >= 8 ? 8 : size >= 4 ? 4 : size >= 2 ? 2 : 1;
+            return std::memcmp(a, b, piece) == 0 && same_bytes<size - piece>(a + piece, b + piece);
+        }
+    }
+
     struct Position {
         std::size_t line;
         std::size_t column;
@@ -146,6 +172,7 @@ class Reader {
     Result<std::uint16_t> scan_hex4();
     Status scan_literal(std::string_view word);
     Result<Number> scan_number();
+    std::optional<double> scan_short_decimal();
     Result<Value> read_object();
     Result<Value> read_array();
 

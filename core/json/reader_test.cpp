@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <string>
+
 namespace rudi::json {
 namespace {
 
@@ -105,6 +109,97 @@ TEST(Reader, TypedReadsTakeTheirKind) {
     EXPECT_EQ(Reader("\"x\"").read_optional_string().value(), "x");
     EXPECT_EQ(Reader("\"\\u00e9\"").read_string(), "\xc3\xa9");
     EXPECT_EQ(Reader("5").read_null(), false);
+}
+
+// A float field reads the common short decimals at once; every form must still read as the
+// general number rules read it: the same value, the same fault, the same place afterwards.
+TEST(Reader, FloatReadsMatchTheGeneralNumberRules) {
+    for (const char* text : {"0",
+                             "-0",
+                             "7",
+                             "-7",
+                             "12.99",
+                             "0.5",
+                             "-0.001",
+                             "0.000",
+                             "00",
+                             "01",
+                             "-01",
+                             "1.",
+                             "-",
+                             "-.5",
+                             "1.5e3",
+                             "1E2",
+                             "1.5e",
+                             "142.89000000000001",
+                             "9007199254740992",
+                             "9007199254740993",
+                             "-9007199254740993",
+                             "1234567890123456789",
+                             "12345678901234567890",
+                             "0.1234567890123456789",
+                             "1.234567890123456789",
+                             "99999999999999999999.5",
+                             "1.7976931348623157e308",
+                             "5e-324",
+                             "123.456,",
+                             "1.5]",
+                             "2.5x"}) {
+        Reader quick(text);
+        Reader general(text);
+        const auto read = quick.read_f64();
+        const auto value = general.read_value();
+        ASSERT_EQ(read.has_value(), value.has_value()) << text;
+        if (read) {
+            const double expected = value->as_number().as_double();
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected))
+                << text;
+        } else {
+            EXPECT_EQ(read.error(), value.error()) << text;
+        }
+        EXPECT_EQ(quick.column(), general.column()) << text;
+    }
+}
+
+// Reading a string into a field copies plain texts straight from the input; every text must
+// still read as the general string scan reads it, faults and their places included.
+TEST(Reader, StringReadsIntoFieldsMatchTheGeneralScan) {
+    const std::string long_plain(40, 'a');
+    for (const std::string& text :
+         std::initializer_list<std::string>{"\"\"",
+                                            "\"x\"",
+                                            "\"" + long_plain + "\"",
+                                            "\"B\xc3\xbcro " + long_plain + " \xe2\x82\xac\"",
+                                            "\"\xf0\x9f\x98\x80\"",
+                                            "\"a\\\"b\"",
+                                            "\"" + long_plain + "\\n\xc3\xa9\"",
+                                            "\"\\u00e9\"",
+                                            "\"\xc3\"",
+                                            "\"\xc3(\"",
+                                            "\"\xed\xa0\x80\"",
+                                            "\"\xff\"",
+                                            "\"" + long_plain + "\x80\"",
+                                            "\"a\nb\"",
+                                            "\"a\x1f\"",
+                                            "\"\\x\"",
+                                            "\"" + long_plain,
+                                            "\"",
+                                            "\"\xe2\x82",
+                                            "\"\\ud83d\\ude00\"",
+                                            "\"\\ud83d\""}) {
+        Reader into(text);
+        Reader general(text);
+        std::string field = "old";
+        const auto read = into.read_string_into(field);
+        const auto expected = general.read_string();
+        ASSERT_EQ(read.has_value(), expected.has_value()) << text;
+        if (read) {
+            EXPECT_EQ(field, *expected) << text;
+        } else {
+            EXPECT_EQ(read.error(), expected.error()) << text;
+        }
+        EXPECT_EQ(into.column(), general.column()) << text;
+    }
 }
 
 TEST(Reader, InvalidTypeUsesTheCallersWantedText) {

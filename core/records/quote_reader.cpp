@@ -70,11 +70,70 @@ Status read_quote_field(json::Reader& r, Quote& quote, std::size_t field,
     }
 }
 
+// ---- the text as serialize_quote writes it ----
+// Stored texts are the writer's own: no blanks, every key in declaration order. Such a text is
+// read by matching its keys and punctuation as they stand, without the general rules'
+// bookkeeping. Anything else, a fault included, reads as "not in this form" and the general
+// rules read the text again from its start, so every record and fault comes from them.
+
+Status read_f64_into(json::Reader& r, double& out) { return json::read_into(r.read_f64(), out); }
+
+bool read_written_line_item(json::Reader& r, LineItem& item) {
+    return r.consume("{\"id\":") && r.read_string_into(item.id) && r.consume(",\"code\":") &&
+           r.read_string_into(item.code) && r.consume(",\"item\":") &&
+           r.read_string_into(item.item) && r.consume(",\"supplier\":") &&
+           r.read_string_into(item.supplier) && r.consume(",\"url\":") &&
+           r.read_string_into(item.url) && r.consume(",\"quantity\":") &&
+           read_f64_into(r, item.quantity) && r.consume(",\"price\":") &&
+           read_f64_into(r, item.price) && r.consume("}");
+}
+
+// `[`, the elements separated by `,`, `]`.
+template <class T, class ReadElement>
+bool read_written_list(json::Reader& r, std::vector<T>& list, ReadElement&& read_element) {
+    if (!r.consume("[")) return false;
+    if (r.consume("]")) return true;
+    do {
+        if (!read_element(r, list.emplace_back())) return false;
+    } while (r.consume(","));
+    return r.consume("]");
+}
+
+bool read_written_section(json::Reader& r, QuoteSection& section, std::vector<LineItem>& scratch) {
+    if (!(r.consume("{\"id\":") && r.read_string_into(section.id) && r.consume(",\"title\":") &&
+          r.read_string_into(section.title) && r.consume(",\"items\":")))
+        return false;
+    scratch.clear();
+    if (!read_written_list(r, scratch, read_written_line_item)) return false;
+    section.items.reserve(scratch.size());
+    for (LineItem& item : scratch) section.items.push_back(std::move(item));
+    return r.consume("}");
+}
+
+bool read_written_quote(json::Reader& r, Quote& quote, std::vector<LineItem>& scratch) {
+    return r.consume("{\"id\":") && r.read_string_into(quote.id) && r.consume(",\"title\":") &&
+           r.read_string_into(quote.title) && r.consume(",\"code\":") &&
+           r.read_string_into(quote.code) && r.consume(",\"currency\":") &&
+           r.read_string_into(quote.currency) && r.consume(",\"createdAt\":") &&
+           r.read_string_into(quote.createdAt) && r.consume(",\"updatedAt\":") &&
+           r.read_string_into(quote.updatedAt) && r.consume(",\"sections\":") &&
+           read_written_list(r, quote.sections,
+                             [&scratch](json::Reader& reader, QuoteSection& section) {
+                                 return read_written_section(reader, section, scratch);
+                             }) &&
+           r.consume("}") && r.finish();
+}
+
 }  // namespace
 
 Result<Quote> deserialize_quote(std::string_view text) {
-    json::Reader r(text);
     std::vector<LineItem> scratch;
+    {
+        json::Reader r(text);
+        Result<Quote> quote(std::in_place);
+        if (read_written_quote(r, *quote, scratch)) return quote;
+    }
+    json::Reader r(text);
     const auto read_field = [&scratch](json::Reader& reader, Quote& quote, std::size_t field) {
         return read_quote_field(reader, quote, field, scratch);
     };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/records/quote_json.h"
 
 namespace rudi {
@@ -155,6 +158,41 @@ TEST(DeserializeQuote, EveryTruncationIsAFault) {
         auto read = deserialize_quote(std::string_view(text).substr(0, n));
         ASSERT_FALSE(read.has_value()) << n;
         EXPECT_NE(read.error().find(" at line 1 column "), std::string::npos) << read.error();
+    }
+}
+
+// Texts in the writer's form are read by matching them as written; a blank in front takes any
+// text through the general rules instead. Both must give the same record, or both a fault.
+TEST(DeserializeQuote, WritersFormReadsAsTheGeneralRulesReadIt) {
+    Quote quote = sample_quote();
+    quote.sections.at(0).items.at(0).quantity = 142.89000000000001;
+    quote.sections.at(0).items.at(1).price = -0.0;
+    quote.sections.at(1).title = "\\ \x01 \xe2\x82\xac \xf0\x9f\x98\x80";
+    const std::string text = stored(quote);
+    std::vector<std::string> variants = {text};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        for (const char byte : {'\0', ' ', '"', '\\', '{', '}', '[', ']', ',', ':', '-', '.', 'e',
+                                '0', '9', 'a', '\x80', '\xc3', '\xff'}) {
+            std::string mutated = text;
+            mutated[i] = byte;
+            variants.push_back(std::move(mutated));
+        }
+        std::string shorter = text;
+        shorter.erase(i, 1);
+        variants.push_back(std::move(shorter));
+        std::string longer = text;
+        longer.insert(i, 1, '0');
+        variants.push_back(std::move(longer));
+    }
+    for (const std::string& variant : variants) {
+        std::string blank_first = " ";
+        blank_first += variant;
+        const auto read = deserialize_quote(variant);
+        const auto general = deserialize_quote(blank_first);
+        ASSERT_EQ(read.has_value(), general.has_value()) << variant;
+        if (read) {
+            EXPECT_EQ(*read, *general) << variant;
+        }
     }
 }
 
