@@ -222,6 +222,8 @@ describe('browser-only export operations', () => {
     const blob = createObjectURL.mock.calls[0][0];
     expect(blob.type).toBe(SPREADSHEET_MEDIA_TYPE);
     expect(await blobText(blob)).toBe(buildCsv(sample, 'boq'));
+    // The text reader drops a leading byte-order mark, so the byte count is what shows there is none.
+    expect(blob.size).toBe(new TextEncoder().encode(buildCsv(sample, 'boq')).length);
     expect(revokeObjectURL).toHaveBeenCalledWith('blob:rudi/1');
   });
 

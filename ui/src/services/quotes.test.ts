@@ -151,14 +151,17 @@ describe('the fallback store in browser-only mode', () => {
     });
   });
 
-  it('reads a missing, empty or broken quote list as empty and keeps the broken text', async () => {
-    await expect(listAllQuotes()).resolves.toEqual([]);
-    localStorage.setItem('rudi-quote:quotes', '');
-    await expect(listQuotes()).resolves.toEqual([]);
-    localStorage.setItem('rudi-quote:quotes', '{broken');
-    await expect(listAllQuotes()).resolves.toEqual([]);
-    expect(localStorage.getItem('rudi-quote:quotes')).toBe('{broken');
-  });
+  it.each([[null], [''], ['{broken'], ['{"id":"a"}'], ['null']])(
+    'reads the stored quote list %j as empty and keeps its text',
+    async (text) => {
+      if (text !== null) {
+        localStorage.setItem('rudi-quote:quotes', text);
+      }
+      await expect(listAllQuotes()).resolves.toEqual([]);
+      await expect(listQuotes()).resolves.toEqual([]);
+      expect(localStorage.getItem('rudi-quote:quotes')).toBe(text);
+    },
+  );
 
   it('opens a stored quote and reports an unknown id', async () => {
     store([quote('a', 'x')]);
@@ -192,12 +195,16 @@ describe('the fallback store in browser-only mode', () => {
     ]);
   });
 
-  it('fails on a broken tombstone list without deleting anything', async () => {
+  it.each([
+    ['nope', SyntaxError],
+    ['{"id":"a"}', Error],
+  ])('fails on the tombstone list %j without deleting anything', async (text, kind) => {
     store([quote('a', '1')]);
-    localStorage.setItem('rudi-quote:deleted-quotes', 'nope');
-    await expect(listDeletedQuotes()).rejects.toThrow(SyntaxError);
-    await expect(deleteQuote('a')).rejects.toThrow();
+    localStorage.setItem('rudi-quote:deleted-quotes', text);
+    await expect(listDeletedQuotes()).rejects.toThrow(kind);
+    await expect(deleteQuote('a')).rejects.toThrow(kind);
     expect(stored().map((q) => q.id)).toEqual(['a']);
+    expect(localStorage.getItem('rudi-quote:deleted-quotes')).toBe(text);
   });
 
   it('takes a remote quote when it is newer or equal, by character order', async () => {

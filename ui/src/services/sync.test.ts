@@ -3,6 +3,7 @@ import { installBridge } from '../test/fakeBridge';
 import { installFetch, json } from '../test/fakeFetch';
 import { ApiError } from './apiError';
 import { API_BASE_URL } from './constants';
+import { deleteQuote } from './quotes';
 import { syncQuotes } from './sync';
 import type { AuthSession, Quote } from './types';
 
@@ -124,6 +125,17 @@ describe('syncQuotes in browser-only mode', () => {
     });
     expect(JSON.parse(localStorage.getItem('rudi-quote:quotes')!).map((q: Quote) => q.id)).toEqual(['new', 'keep']);
     expect(JSON.parse(localStorage.getItem('rudi-quote:deleted-quotes')!)).toHaveLength(1);
+  });
+
+  it('sends the tombstone of a quote deleted since, and keeps it afterwards', async () => {
+    localStorage.setItem('rudi-quote:quotes', JSON.stringify([quote('a', '2026-01-01T00:00:00.000Z')]));
+    await deleteQuote('a');
+    const sent = installFetch(API_BASE_URL, { 'POST /sync/quotes': () => json({ quotes: [] }) });
+    await syncQuotes(session);
+    const body = JSON.parse(sent[0].body!);
+    expect(body.quotes).toEqual([]);
+    expect(body.deleted_quotes).toEqual([{ id: 'a', deletedAt: expect.stringMatching(/Z$/) }]);
+    expect(JSON.parse(localStorage.getItem('rudi-quote:deleted-quotes')!)).toEqual(body.deleted_quotes);
   });
 
   it('fails with the broken tombstone list before anything is sent', async () => {
