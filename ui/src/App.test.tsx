@@ -353,8 +353,12 @@ describe('synchronisation', () => {
 
 describe('sign-out', () => {
   it('shows the login card prefilled, drops the quotes and keeps the search text', async () => {
+    let listed = 'a';
     desktop(
-      { list_quotes: () => [{ id: 'a', title: 'A', code: 'X', currency: 'AED', grandTotal: 0, updatedAt: 'u' }], get_quote: () => quote('a') },
+      {
+        list_quotes: () => [{ id: listed, title: 'A', code: 'X', currency: 'AED', grandTotal: 0, updatedAt: 'u' }],
+        get_quote: () => quote('a'),
+      },
       { '/auth/logout': undefined as unknown as ApiRoute },
     );
     await signedIn();
@@ -362,11 +366,14 @@ describe('sign-out', () => {
     act(() => workspace().setActiveTab('settings'));
     act(() => workspace().handleOpenQuote('a'));
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('a'));
+    act(() => workspace().updateQuoteFields({ title: 'Unsaved' }));
     act(() => workspace().handleLogout());
     const username = (await screen.findByPlaceholderText('Enter username')) as HTMLInputElement;
     expect(username.value).toBe('amira');
+    listed = 'b';
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    expect(workspace().quoteSummaries.map((summary) => summary.id)).toEqual(['b']);
     expect(workspace().searchQuery).toBe('  Fit ');
     expect(workspace().activeTab).toBe('quotes');
     expect(workspace().activeQuote).toBeNull();
@@ -395,9 +402,10 @@ describe('workspace handlers', () => {
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(2);
 
+    act(() => workspace().updateQuoteFields({ title: 'Never saved' }));
     act(() => workspace().handleOpenQuote('b'));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Quote opened'));
-    expect(workspace().activeQuote?.id).toBe('b');
+    expect(workspace().activeQuote).toEqual(quote('b'));
 
     act(() => workspace().updateQuoteFields({ title: 'Edited' }));
     act(() => workspace().handleSaveQuote());
@@ -437,6 +445,7 @@ describe('workspace handlers', () => {
     await signedIn();
     act(() => workspace().handleOpenQuote('q'));
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    act(() => workspace().updateQuoteFields({ title: 'Unsaved title' }));
     act(() => workspace().setExportKind('xlsx'));
     expect(workspace().exportKind).toBe('xlsx');
     act(() => workspace().handleExport('boq'));
@@ -450,6 +459,42 @@ describe('workspace handlers', () => {
     await act(async () => undefined);
     expect(screen.getByTestId('status').textContent).toBe('XLSX exported: /home/amira/C-q.xlsx');
     expect(workspace().exportKind).toBeNull();
+  });
+
+  it('exports the working copy with its unsaved edits outside the desktop window', async () => {
+    localStorage.setItem('rudi-quote:quotes', JSON.stringify([quote('q', { title: 'Stored' })]));
+    installFetch(API_BASE_URL, {
+      'POST /auth/login': () => json({ access_token: 'tok', expires_at: null, user: amira }),
+      'POST /sync/quotes': () => json({ quotes: [] }),
+    });
+    await signedIn();
+    act(() => workspace().handleOpenQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    act(() => workspace().updateQuoteFields({ title: 'Edited' }));
+
+    vi.stubGlobal(
+      'URL',
+      class extends URL {
+        static createObjectURL = () => 'blob:rudi/q';
+        static revokeObjectURL = () => undefined;
+      },
+    );
+    const downloads: string[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+      downloads.push(this.download);
+    });
+    act(() => workspace().setExportKind('xlsx'));
+    act(() => workspace().handleExport('indicative'));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('XLSX exported: Downloaded from browser'));
+    expect(downloads).toEqual(['C-q-Edited.xlsx']);
+
+    const write = vi.fn();
+    const view = { document: { write, close: vi.fn() }, focus: vi.fn(), print: vi.fn() };
+    vi.spyOn(window, 'open').mockReturnValue(view as unknown as Window);
+    act(() => workspace().setExportKind('pdf'));
+    act(() => workspace().handleExport('boq'));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('PDF exported: Opened browser print view'));
+    expect(write.mock.calls[0][0]).toContain('<title>Edited - BOQ Advice</title>');
   });
 
   it('leaves the status as it was when a quote command fails', async () => {
@@ -543,6 +588,7 @@ describe('workspace handlers', () => {
   it.each([
     ['  example.com/item ', 'https://example.com/item'],
     ['HTTP://EXAMPLE.COM', 'HTTP://EXAMPLE.COM'],
+    ['HTTPS://Shop.Example/X', 'HTTPS://Shop.Example/X'],
     ['https://shop.example/x', 'https://shop.example/x'],
     ['ftp://files.example', 'https://ftp://files.example'],
   ])('opens the product link %j as %j', async (url, opened) => {
