@@ -25,10 +25,11 @@ describe('AuthScreen', () => {
     const { container } = render(<AuthScreen mode="login" error={null} onLogin={onLogin} />);
     const eye = container.querySelector('.auth-eye') as HTMLButtonElement;
     expect(eye.type).toBe('button');
-    const openEye = eye.innerHTML;
+    expect(eye.querySelector('svg')?.getAttribute('class')).toContain('lucide-eye');
+    expect(eye.querySelector('svg')?.getAttribute('class')).not.toContain('lucide-eye-off');
     fireEvent.click(eye);
     expect(field('Password').type).toBe('text');
-    expect(eye.innerHTML).not.toBe(openEye);
+    expect(eye.querySelector('svg')?.getAttribute('class')).toContain('lucide-eye-off');
     fireEvent.click(eye);
     expect(field('Password').type).toBe('password');
     expect(onLogin).not.toHaveBeenCalled();
