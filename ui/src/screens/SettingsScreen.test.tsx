@@ -113,6 +113,31 @@ describe('SettingsScreen', () => {
     expect(onSync).toHaveBeenCalledTimes(blocked ? 0 : 1);
   });
 
+  it.each(['offline' as const, 'synced' as const, 'error' as const])(
+    'Sync Now is usable again once the sync state turns from syncing to %s',
+    (syncState) => {
+      const { onSync, rerender } = renderSettings({ syncState: 'syncing' });
+      const sync = screen.getByRole('button', { name: 'Sync Now' }) as HTMLButtonElement;
+      expect(sync.disabled).toBe(true);
+      rerender(
+        <SettingsScreen
+          authSession={sessionOf(amira)}
+          user={amira}
+          backendStatus="Synced"
+          syncState={syncState}
+          isBusy={false}
+          onChangePassword={vi.fn()}
+          onLogout={vi.fn()}
+          onSync={onSync}
+        />,
+      );
+      expect(sync.disabled).toBe(false);
+      expect(sync.querySelector('svg.spin')).toBeNull();
+      fireEvent.click(sync);
+      expect(onSync).toHaveBeenCalledTimes(1);
+    },
+  );
+
   it.each([
     ['user', 3],
     ['Admin', 3],
@@ -139,16 +164,17 @@ describe('Change Password card', () => {
     ]);
     const eye = card.querySelector('.settings-eye') as HTMLButtonElement;
     expect(eye.type).toBe('button');
-    const hidden = eye.innerHTML;
+    expect(eye.querySelector('svg')?.classList.contains('lucide-eye')).toBe(true);
     fireEvent.click(eye);
     expect(captions.map((caption) => field(caption).type)).toEqual(['text', 'text', 'text']);
-    expect(eye.innerHTML).not.toBe(hidden);
+    expect(eye.querySelector('svg')?.classList.contains('lucide-eye-off')).toBe(true);
     fireEvent.click(eye);
     expect(captions.map((caption) => field(caption).type)).toEqual(['password', 'password', 'password']);
+    expect(eye.querySelector('svg')?.classList.contains('lucide-eye')).toBe(true);
     expect(onChangePassword).not.toHaveBeenCalled();
   });
 
-  it('sends nothing on a mismatch and drops the message once the user types', () => {
+  it.each(captions)('sends nothing on a mismatch and drops the message once the user types into %s', (caption) => {
     const { onChangePassword } = renderSettings();
     const card = cardTitled('Change Password');
     type('New Password', 'lasting-1');
@@ -156,7 +182,7 @@ describe('Change Password card', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Change Password' }));
     expect(messages(card).error).toBe('New password and confirmation do not match.');
     expect(onChangePassword).not.toHaveBeenCalled();
-    type('Current Password', 'x');
+    type(caption, `${field(caption).value}x`);
     expect(messages(card).error).toBeNull();
   });
 
