@@ -180,16 +180,26 @@ describe('QuoteEditor', () => {
     expect(metricValues(container)[2]).toBe(formatMoney(245.5, 'AED'));
   });
 
-  it('stores the currency in capitals on every change, and every amount begins with it', () => {
+  it.each([
+    ['usd', 'USD'],
+    ['eUr', 'EUR'],
+    ['', ''],
+  ])('stores the currency %j as %j, and every amount of the editor begins with it and a blank', (typed, stored) => {
     const { container, latest } = renderEditor();
-    fireEvent.change(field('Currency'), { target: { value: 'usd' } });
-    expect(latest().currency).toBe('USD');
-    expect(field('Currency').value).toBe('USD');
-    expect(metricValues(container)[2]).toBe('USD 24.50');
-    expect(container.querySelector('.section-total')?.textContent).toBe('USD 24.50');
-    expect(container.querySelector('output')?.textContent).toBe('USD 20.00');
-    fireEvent.change(field('Currency'), { target: { value: '' } });
-    expect(metricValues(container)[2]).toBe(' 24.50');
+    fireEvent.change(field('Currency'), { target: { value: typed } });
+    expect(latest().currency).toBe(stored);
+    expect(field('Currency').value).toBe(stored);
+    const amounts = [
+      metricValues(container)[2],
+      ...[...container.querySelectorAll('.section-total, output')].map((amount) => amount.textContent ?? ''),
+    ];
+    expect(amounts).toEqual([
+      `${stored} 24.50`,
+      `${stored} 24.50`,
+      `${stored} 20.00`,
+      `${stored} 4.50`,
+      `${stored} 0.00`,
+    ]);
   });
 
   it('stores the texts as typed, the item code too', () => {
