@@ -70,9 +70,14 @@ describe('QuoteSidebar', () => {
     expect(onOpenQuote).toHaveBeenCalledWith('b');
   });
 
-  it('shows "No quotes found." inside the list when nothing is visible', () => {
+  it('shows "Recent Quotes" followed by "No quotes found." inside the list when nothing is visible', () => {
     const { container } = renderSidebar({ visibleQuotes: [] });
-    expect(container.querySelector('.sidebar-label')?.textContent).toBe('Recent Quotes');
+    const label = container.querySelector('.sidebar-label')!;
+    expect([label.textContent, label.nextElementSibling?.className, label.nextElementSibling?.textContent]).toEqual([
+      'Recent Quotes',
+      'quote-list',
+      'No quotes found.',
+    ]);
     expect(container.querySelector('.quote-list .empty-list')?.textContent).toBe('No quotes found.');
   });
 

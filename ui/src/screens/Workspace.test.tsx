@@ -115,17 +115,29 @@ describe('the workspace with its controller', () => {
     expect(container.querySelector('.status-bar .build-label')).not.toBeNull();
   });
 
-  it('follows every keystroke in the editor while the row keeps its stored amount', async () => {
-    desktop();
+  it('follows every keystroke in the editor while the row keeps its stored amount until Save', async () => {
+    let listed = LISTED;
+    const invoke = desktop({
+      list_quotes: () => listed,
+      save_quote: (args) => {
+        const saved = args?.quote as Quote;
+        listed = [{ ...summary(saved.id, saved.code, saved.title, 40), updatedAt: saved.updatedAt }, ...listed.slice(1)];
+        return saved;
+      },
+    });
     const { container } = await signedIn();
     fireEvent.click(container.querySelectorAll('.quote-row')[0]);
     await screen.findByLabelText('Qty');
-    const row = container.querySelectorAll('.quote-row')[0];
-    const stored = row.querySelector('.quote-row__meta')?.textContent;
+    const meta = () => container.querySelectorAll('.quote-row')[0].querySelector('.quote-row__meta')?.textContent;
+    const stored = meta();
+    expect(stored).toMatch(/^AED 10\.00 · /);
     fireEvent.change(screen.getByLabelText('Qty'), { target: { value: '4' } });
     expect(container.querySelector('.metric-card--total .metric-copy__value')?.textContent).toBe('AED 40.00');
     expect(container.querySelector('.section-total')?.textContent).toBe('AED 40.00');
-    expect(row.querySelector('.quote-row__meta')?.textContent).toBe(stored);
+    expect(meta()).toBe(stored);
+    expect(invoke.mock.calls.some(([name]) => name === 'save_quote')).toBe(false);
+    fireEvent.click(button('Save'));
+    await waitFor(() => expect(meta()).toMatch(/^AED 40\.00 · /));
   });
 
   it('opens and closes the export dialog from the editor and exports the chosen type', async () => {
