@@ -223,6 +223,31 @@ describe('sign-in', () => {
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(1);
   });
 
+  it('greets a user without display name with the bare sign-in text', async () => {
+    desktop(
+      {},
+      {
+        '/auth/login': () => ({
+          status: 200,
+          body: { access_token: 'tok', expires_at: null, user: { username: 'x', must_change_password: false } },
+        }),
+        '/sync/quotes': () => deferred<unknown>().promise,
+      },
+    );
+    render(<App />);
+    await signIn();
+    expect(await screen.findByTestId('workspace')).toBeTruthy();
+    expect(screen.getByTestId('status').textContent).toBe('Signed in as ');
+  });
+
+  it('shows the own error of a sign-in answer without user', async () => {
+    desktop({}, { '/auth/login': () => ({ status: 200, body: { access_token: 'tok' } }) });
+    render(<App />);
+    await signIn();
+    expect(await screen.findByText('The sign-in answer holds no user.')).toBeTruthy();
+    expect(screen.queryByTestId('workspace')).toBeNull();
+  });
+
   it('shows the backend detail of a failed sign-in and enables the button again', async () => {
     desktop({}, { '/auth/login': () => ({ status: 401, body: { detail: 'Invalid username or password' } }) });
     render(<App />);
