@@ -33,14 +33,27 @@ constexpr std::string_view script_template = R"js((function () {
     if (callback) callback(value);
   }
 
+  function describe(failure) {
+    return failure && failure.message ? failure.message : String(failure);
+  }
+
   function send(message) {
-    channel().postMessage(message).then(
+    var sent;
+    // Arguments the channel cannot carry (a function, say) throw here: that call rejects, and
+    // the calls queued behind it still go out.
+    try {
+      sent = channel().postMessage(message);
+    } catch (failure) {
+      settle(message.error, describe(failure));
+      return;
+    }
+    sent.then(
       function (envelope) {
         if (envelope && envelope.ok) settle(message.callback, envelope.value);
         else settle(message.error, envelope ? envelope.error : null);
       },
       function (failure) {
-        settle(message.error, failure && failure.message ? failure.message : String(failure));
+        settle(message.error, describe(failure));
       });
   }
 
@@ -118,10 +131,11 @@ void replace_all(std::string& text, std::string_view marker, std::string_view li
 std::string bridge_script(std::string_view run_key, std::string_view page_origin) {
     std::string script(script_template);
     replace_all(script, "@ORIGIN@", page_origin);
-    replace_all(script, "@KEY@", run_key);
     replace_all(script, "@CHANNEL@", message_channel_name);
     replace_all(script, "@BRIDGE@", bridge_object_name);
     replace_all(script, "@FLAG@", desktop_flag_name);
+    // Last: Z85 has "@" and capitals, so a key may itself read like a marker.
+    replace_all(script, "@KEY@", run_key);
     return script;
 }
 

@@ -63,6 +63,19 @@ test('a failed command rejects with its plain string; answers may come in any or
   assert.deepEqual(JSON.parse(JSON.stringify(await slow)), { manifest: null });
 });
 
+test('a call the channel cannot carry rejects with a plain string; queued calls behind it still go', async () => {
+  const window = page();
+  const refused = window.__RUDI_BRIDGE__.invoke('save_quote', { quote: () => 1 });
+  const after = window.__RUDI_BRIDGE__.invoke('list_quotes');
+  channel(window, (message) => {
+    if (typeof message.payload.quote === 'function') throw new TypeError('The object can not be cloned.');
+    return Promise.resolve({ ok: true, value: message.cmd });
+  });
+  await assert.rejects(refused, (error) => error === 'The object can not be cloned.');
+  assert.equal(await after, 'list_quotes');
+  assert.equal(await window.__RUDI_BRIDGE__.invoke('list_quotes'), 'list_quotes');
+});
+
 test('raw bytes travel as byte values, and no arguments as an empty object', async () => {
   const window = page();
   const sent = channel(window, () => Promise.resolve({ ok: true, value: null }));
