@@ -182,6 +182,13 @@ describe('backend operations', () => {
     expect(JSON.parse(sent[0].body!)).toEqual({ current_password: 'old', new_password: 'new-pass' });
   });
 
+  it.each([[null], ['done'], [[1]]])('fails a password change answered by %j with its own error', async (body) => {
+    installBridge({ api_request: () => ({ status: 200, body }) });
+    const failure = await failureOf(authChangePassword(session, 'old', 'new'));
+    expect(failure).not.toBeInstanceOf(ApiError);
+    expect(failure).toMatchObject({ message: 'The password change answer holds no user.' });
+  });
+
   it('creates a user and leaves out an empty e-mail', async () => {
     const sent = installFetch(API_BASE_URL, { 'POST /admin/users': () => json({ username: 'x' }) });
     const request = { username: 'x', display_name: 'X', email: '', temporary_password: 'temp-pass' };

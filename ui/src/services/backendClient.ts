@@ -115,16 +115,21 @@ export async function authLogin(username: string, password: string): Promise<Aut
   return { access_token: answer.access_token, expires_at: answer.expires_at, user: answer.user };
 }
 
-export function authChangePassword(
+export async function authChangePassword(
   session: AuthSession,
   currentPassword: string,
   newPassword: string,
 ): Promise<User> {
-  return apiRequest<User>('/auth/change-password', {
+  const answer = await apiRequest<User>('/auth/change-password', {
     method: 'POST',
     headers: bearer(session),
     body: JSON.stringify({ current_password: currentPassword, new_password: newPassword }),
   });
+  // The answer becomes the session's user, which every screen reads; a non-object would break them.
+  if (!isJsonObject(answer)) {
+    throw new Error('The password change answer holds no user.');
+  }
+  return answer;
 }
 
 export function adminCreateUser(session: AuthSession, request: NewUserRequest): Promise<User> {
