@@ -1,36 +1,47 @@
 #include "gateway/update_manifest.h"
 
 #include <array>
-#include <bitset>
 
-#include "core/json/describe.h"
-#include "core/json/faults.h"
 #include "core/json/from_value.h"
 #include "core/json/reader.h"
+#include "core/json/record.h"
 #include "core/json/writer.h"
 
 namespace rudi::gateway {
 namespace {
 
-constexpr std::size_t kFieldCount = 10;
-constexpr std::array<std::string_view, kFieldCount> kKeys = {
-    "appName",     "platform", "version", "buildCommit",  "filename",
-    "downloadUrl", "sha256",   "size",    "releaseNotes", "mandatory"};
-enum Field : std::size_t { kSize = 7, kReleaseNotes = 8, kMandatory = 9 };
-constexpr std::string_view kRecord = "struct UpdateManifest";
-constexpr std::string_view kArrayLength = "struct UpdateManifest with 10 elements";
+enum Field : std::size_t {
+    kAppName,
+    kPlatform,
+    kVersion,
+    kBuildCommit,
+    kFilename,
+    kDownloadUrl,
+    kSha256,
+    kSize,
+    kReleaseNotes,
+    kMandatory,
+    kFieldCount
+};
 
-// The field a key of the object form fills, aliases included.
-std::optional<std::size_t> field_of(std::string_view key) {
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        if (kKeys[i] == key) return i;
-    }
-    if (key == "app_name") return 0;
-    if (key == "build_commit") return 3;
-    if (key == "download_url") return 5;
-    if (key == "release_notes") return kReleaseNotes;
-    return std::nullopt;
-}
+// Keys in declaration order, which is also the written order and the order of the array form.
+constexpr json::KeyAlias kAliases[] = {{"app_name", kAppName},
+                                       {"build_commit", kBuildCommit},
+                                       {"download_url", kDownloadUrl},
+                                       {"release_notes", kReleaseNotes}};
+constexpr json::RecordSpec<kFieldCount> kSpec{"struct UpdateManifest",
+                                              "struct UpdateManifest with 10 elements",
+                                              {{{"appName"},
+                                                {"platform"},
+                                                {"version"},
+                                                {"buildCommit"},
+                                                {"filename"},
+                                                {"downloadUrl"},
+                                                {"sha256"},
+                                                {"size"},
+                                                {"releaseNotes", true},
+                                                {"mandatory"}}},
+                                              kAliases};
 
 // The text fields, by position; null for the three that are not text.
 template <class Manifest>
@@ -40,111 +51,30 @@ auto* text_field(Manifest& m, std::size_t field) {
     return field < texts.size() ? texts[field] : nullptr;
 }
 
-template <class T>
-Status store(Result<T> read, T& target) {
-    if (!read) return fail(read.error());
-    target = std::move(*read);
-    return {};
-}
-
-Status read_field(json::Reader& r, std::size_t field, UpdateManifest& m) {
+Status read_field(json::Reader& r, UpdateManifest& m, std::size_t field) {
     switch (field) {
         case kSize:
-            return store(r.read_u64(), m.size);
+            return json::read_into(r.read_u64(), m.size);
         case kReleaseNotes:
-            return store(r.read_optional_string(), m.releaseNotes);
+            return json::read_into(r.read_optional_string(), m.releaseNotes);
         case kMandatory:
-            return store(r.read_bool(), m.mandatory);
+            return json::read_into(r.read_bool(), m.mandatory);
         default:
-            return store(r.read_string(), *text_field(m, field));
+            return r.read_string_into(*text_field(m, field));
     }
 }
 
-Status field_from_value(const json::Value& v, std::size_t field, UpdateManifest& m) {
+Status field_from_value(const json::Value& v, UpdateManifest& m, std::size_t field) {
     switch (field) {
         case kSize:
-            return store(json::u64_from_value(v), m.size);
+            return json::read_into(json::u64_from_value(v), m.size);
         case kReleaseNotes:
-            return store(json::optional_string_from_value(v), m.releaseNotes);
+            return json::read_into(json::optional_string_from_value(v), m.releaseNotes);
         case kMandatory:
-            return store(json::bool_from_value(v), m.mandatory);
+            return json::read_into(json::bool_from_value(v), m.mandatory);
         default:
-            return store(json::string_from_value(v), *text_field(m, field));
+            return json::read_into(json::string_from_value(v), *text_field(m, field));
     }
-}
-
-// The first required field that the object form left out; releaseNotes defaults to null.
-std::optional<std::string_view> first_missing(const std::bitset<kFieldCount>& seen) {
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        if (!seen[i] && i != kReleaseNotes) return kKeys[i];
-    }
-    return std::nullopt;
-}
-
-Result<UpdateManifest> read_object(json::Reader& r) {
-    if (auto s = r.begin_object(); !s) return fail(s.error());
-    UpdateManifest m;
-    std::bitset<kFieldCount> seen;
-    for (;;) {
-        auto key = r.next_key();
-        if (!key) return fail(key.error());
-        if (!*key) break;
-        auto field = field_of(**key);
-        if (!field) {
-            if (auto s = r.skip_value(); !s) return fail(s.error());
-            continue;
-        }
-        if (seen[*field]) return fail(r.fault(json::duplicate_field(kKeys[*field])));
-        if (auto s = read_field(r, *field, m); !s) return fail(s.error());
-        seen.set(*field);
-    }
-    if (auto missing = first_missing(seen)) return fail(r.fault(json::missing_field(*missing)));
-    return m;
-}
-
-Result<UpdateManifest> read_array(json::Reader& r) {
-    if (auto s = r.begin_array(); !s) return fail(s.error());
-    UpdateManifest m;
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        auto more = r.next_element();
-        if (!more) return fail(more.error());
-        if (!*more) return fail(r.fault(json::invalid_length(i, kArrayLength)));
-        if (auto s = read_field(r, i, m); !s) return fail(s.error());
-    }
-    if (auto s = r.end_array(); !s) return fail(s.error());
-    return m;
-}
-
-Result<UpdateManifest> read_record(json::Reader& r) {
-    auto kind = r.peek();
-    if (!kind) return fail(kind.error());
-    if (*kind == json::Kind::object) return read_object(r);
-    if (*kind == json::Kind::array) return read_array(r);
-    return fail(r.invalid_type(kRecord));
-}
-
-Result<UpdateManifest> object_from_value(const json::Object& object) {
-    UpdateManifest m;
-    std::bitset<kFieldCount> seen;
-    for (const auto& [key, value] : object) {
-        auto field = field_of(key);
-        if (!field) continue;
-        if (seen[*field]) return fail(json::duplicate_field(kKeys[*field]));
-        if (auto s = field_from_value(value, *field, m); !s) return fail(s.error());
-        seen.set(*field);
-    }
-    if (auto missing = first_missing(seen)) return fail(json::missing_field(*missing));
-    return m;
-}
-
-Result<UpdateManifest> array_from_value(const json::Array& array) {
-    if (array.size() < kFieldCount) return fail(json::invalid_length(array.size(), kArrayLength));
-    if (array.size() > kFieldCount) return fail(json::too_many_elements(array.size()));
-    UpdateManifest m;
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        if (auto s = field_from_value(array[i], i, m); !s) return fail(s.error());
-    }
-    return m;
 }
 
 void write_key(std::string_view key, bool first, std::string& out) {
@@ -157,22 +87,20 @@ void write_key(std::string_view key, bool first, std::string& out) {
 
 Result<UpdateManifest> read_update_manifest(std::string_view text) {
     json::Reader r(text);
-    auto m = read_record(r);
+    auto m = json::read_record<UpdateManifest>(r, kSpec, read_field);
     if (!m) return m;
     if (auto s = r.finish(); !s) return fail(s.error());
     return m;
 }
 
 Result<UpdateManifest> update_manifest_from_value(const json::Value& value) {
-    if (value.is_object()) return object_from_value(value.as_object());
-    if (value.is_array()) return array_from_value(value.as_array());
-    return fail(json::invalid_type(json::describe(value), kRecord));
+    return json::record_from_value<UpdateManifest>(value, kSpec, field_from_value);
 }
 
 void write_update_manifest(const UpdateManifest& m, std::string& out) {
     out += '{';
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        write_key(kKeys[i], i == 0, out);
+        write_key(kSpec.fields[i].key, i == 0, out);
         if (i == kSize) {
             json::write_u64(m.size, out);
         } else if (i == kReleaseNotes) {

@@ -154,6 +154,10 @@ TEST(UpdateManifest, FaultsNameTheKeyAndTheExpectation) {
         {"[]", "invalid length 0, expected struct UpdateManifest with 10 elements"},
         {R"(["a","b","c","d","e","f","g",-3,null,true])",
          "invalid value: integer `-3`, expected u64"},
+        // Elements are read in order, so a wrong element comes before a wrong length.
+        {R"([1,"b","c","d","e","f","g",0,null])", "invalid type: integer `1`, expected a string"},
+        {R"([1,"b","c","d","e","f","g",0,null,true,"extra"])",
+         "invalid type: integer `1`, expected a string"},
     };
     for (const auto& c : cases) {
         auto value = from_value(c.text);
