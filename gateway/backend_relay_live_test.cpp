@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/json/parse.h"
 #include "gateway/backend_relay.h"
@@ -65,13 +67,24 @@ class LiveRelay : public ::testing::Test {
         EXPECT_EQ(response->status, 200);
         return response->body;
     }
+    // The name of one [name, value] pair of the echo, in lower case.
+    static std::string lower_name(const json::Value& pair) {
+        std::string key = pair.as_array()[0].as_string();
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return key;
+    }
     static std::optional<std::string> header(const json::Value& seen, std::string_view name) {
         for (const auto& pair : seen.find("headers")->as_array()) {
-            std::string key = pair.as_array()[0].as_string();
-            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (key == name) return pair.as_array()[1].as_string();
+            if (lower_name(pair) == name) return pair.as_array()[1].as_string();
         }
         return std::nullopt;
+    }
+    // The names of every header the echo route saw, in lower case and sorted.
+    static std::vector<std::string> header_names(const json::Value& seen) {
+        std::vector<std::string> names;
+        for (const auto& pair : seen.find("headers")->as_array()) names.push_back(lower_name(pair));
+        std::sort(names.begin(), names.end());
+        return names;
     }
     static std::string unreachable_prefix() {
         return "Could not reach RUDI Quote backend at " + backend_host() +
@@ -95,8 +108,10 @@ TEST_F(LiveRelay, SendsBearerAndCompactJsonOverHttp11WithTheClientCertificate) {
     EXPECT_EQ(header(seen, "content-type"), "application/json");
     EXPECT_EQ(header(seen, "user-agent"), "RUDI Quote/0.1.14");
     EXPECT_EQ(header(seen, "accept"), "*/*");
-    EXPECT_EQ(header(seen, "accept-encoding"), std::nullopt);
-    EXPECT_EQ(header(seen, "expect"), std::nullopt);
+    EXPECT_EQ(header(seen, "content-length"), "40");
+    EXPECT_EQ(header_names(seen),
+              (std::vector<std::string>{"accept", "authorization", "content-length", "content-type",
+                                        "host", "user-agent"}));
     EXPECT_EQ(seen.find("client_cert")->as_string(), "rudi-test-client");
 }
 
@@ -111,6 +126,7 @@ TEST_F(LiveRelay, NoTokenAndNoBodySendNeitherHeader) {
     auto seen = echo("POST", "/auth/logout");
     EXPECT_EQ(header(seen, "authorization"), std::nullopt);
     EXPECT_EQ(header(seen, "content-type"), std::nullopt);
+    EXPECT_EQ(header_names(seen), (std::vector<std::string>{"accept", "host", "user-agent"}));
     EXPECT_EQ(seen.find("body")->as_string(), "");
     EXPECT_EQ(header(echo("POST", "/auth/logout", ""), "authorization"), "Bearer ");
 }

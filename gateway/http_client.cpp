@@ -239,14 +239,14 @@ Result<Exchange> exchange_once(const HttpRequest& request, const Settings& setti
 
     if (request.method == "HEAD") {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    } else if (request.body || request.method == "POST") {
-        const char* data = request.body ? request.body->data() : "";
-        auto size = static_cast<curl_off_t>(request.body ? request.body->size() : 0);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, data);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, size);
+    } else if (request.body) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body->data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body->size()));
         if (request.method != "POST")
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     } else {
+        // A request without a body carries no Content-Length, a POST included.
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
         if (request.method != "GET")
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
