@@ -210,15 +210,16 @@ describe('sign-in', () => {
     const sync = deferred<unknown>();
     const invoke = desktop({}, { '/sync/quotes': () => sync.promise });
     render(<App />);
-    await signIn('  amira  ', 'secret');
+    await signIn('  Amira  ', 'secret');
     expect(await screen.findByTestId('workspace')).toBeTruthy();
     expect(screen.getByTestId('status').textContent).toBe('Signed in as Amira');
     expect(screen.getByTestId('sync').textContent).toBe('syncing');
     const login = invoke.mock.calls.find(([, args]) => args?.path === '/auth/login')?.[1];
-    expect(login?.body).toMatchObject({ username: '  amira  ', password: 'secret' });
+    expect(login?.body).toMatchObject({ username: '  Amira  ', password: 'secret' });
     await act(async () => sync.resolve({ status: 200, body: { quotes: [] } }));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
     expect(screen.getByTestId('sync').textContent).toBe('synced');
+    // The remembered name is the answer's, not the typed one.
     expect(localStorage.getItem('rudi-quote:last-username')).toBe('amira');
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(1);
   });
