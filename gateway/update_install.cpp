@@ -8,10 +8,10 @@
 #include <cerrno>
 
 #include "gateway/http_status.h"
-#include "gateway/installer_launch.h"
 #include "gateway/os_error.h"
 #include "gateway/sha256.h"
 #include "platform/folders.h"
+#include "platform/process_start.h"
 
 namespace rudi::gateway {
 namespace {
@@ -112,7 +112,7 @@ Status apply_update(const UpdateManifest& manifest, const HttpClientOptions& opt
     if (auto made = create_download_folder(folder); !made) return fail(made.error());
     auto path = folder / sanitize_installer_name(manifest.filename);
     if (auto saved = write_installer(path, bytes); !saved) return fail(saved.error());
-    if (auto started = launch_installer(path); !started) return fail(started.error());
+    if (auto started = platform::launch_installer(path); !started) return fail(started.error());
     return {};
 }
 

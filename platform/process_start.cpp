@@ -1,17 +1,18 @@
-#include "gateway/installer_launch.h"
+#include "platform/process_start.h"
 
+#include <fmt/format.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
-
-#include "gateway/os_error.h"
+#include <system_error>
 
 extern char** environ;
 
-namespace rudi::gateway {
+namespace rudi::platform {
 namespace {
 
 void* reap(void* child) {
@@ -39,9 +40,11 @@ Status launch_installer(const std::filesystem::path& path) {
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
     int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) return fail(os_error_text(error));
+    if (error != 0) {
+        return fail(fmt::format("{} (os error {})", std::generic_category().message(error), error));
+    }
     reap_in_background(pid);
     return {};
 }
 
-}  // namespace rudi::gateway
+}  // namespace rudi::platform
