@@ -51,6 +51,8 @@ Status create_download_folder(const std::filesystem::path& folder) {
 // Creates or replaces the file in one write and gives its owner the execute bit, which the
 // start needs. A link standing at the path is not followed.
 Status write_installer(const std::filesystem::path& path, std::string_view bytes) {
+    // The system would take a name holding a NUL byte for the shorter name before it.
+    if (path.native().find('\0') != std::string::npos) return fail(os_error_text(EINVAL));
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0700);
     if (fd < 0) return fail(os_error_text(errno));
     std::size_t written = 0;

@@ -218,10 +218,16 @@ TEST_F(LiveUpdate, DownloadFailures) {
 
 TEST_F(LiveUpdate, NamesThatAreNoFileFailAtTheWrite) {
     std::string bytes = installer("never");
-    for (const char* name : {"", ".", ".."}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Is a directory (os error 21)"},
+        {".", "Is a directory (os error 21)"},
+        {"..", "Is a directory (os error 21)"},
+        {std::string("setup\0.sh", 9), "Invalid argument (os error 22)"},
+    };
+    for (const auto& [name, text] : cases) {
         auto result = apply_update(download(reply(200, bytes), sha256_hex(bytes), name), options_);
         ASSERT_FALSE(result) << name;
-        EXPECT_EQ(result.error(), "Is a directory (os error 21)") << name;
+        EXPECT_EQ(result.error(), text) << name;
     }
     EXPECT_TRUE(fs::is_empty(tmp_->path() / "rudi-quote-updates"));
 }
@@ -231,6 +237,10 @@ TEST_F(LiveUpdate, EmptyDownloadOf204AndFilesThatAreNoProgram) {
         apply_update(download(reply(204, "ignored"), sha256_hex(""), "empty.sh"), options_);
     EXPECT_EQ(empty.error(), "Exec format error (os error 8)");
     EXPECT_EQ(read_file(tmp_->path() / "rudi-quote-updates" / "empty.sh"), "");
+    auto announced_other =
+        apply_update(download(reply(204, "x"), sha256_hex("x"), "empty.sh"), options_);
+    EXPECT_EQ(announced_other.error(),
+              "Update hash mismatch: expected " + sha256_hex("x") + ", got " + sha256_hex(""));
     std::string text = "just text, no program";
     auto not_program =
         apply_update(download(reply(200, text), sha256_hex(text), "notes.txt"), options_);
