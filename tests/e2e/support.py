@@ -242,31 +242,50 @@ class App:
         return self.run("return arguments[0].value", {ELEMENT: element})
 
 
+def visible_windows(app):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid())],
+                          capture_output=True, text=True, timeout=30).stdout.split()
+
+
 def save_dialog(app, timeout=WAIT):
     """The X window of the application's save dialog, once it shows."""
-    pid = str(app.pid())
+    main = subprocess.run(["xdotool", "search", "--name", "^RUDI Quote$"],
+                          capture_output=True, text=True, timeout=30).stdout.split()
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", pid],
-                                 capture_output=True, text=True).stdout.split()
-        main = subprocess.run(["xdotool", "search", "--name", "^RUDI Quote$"],
-                              capture_output=True, text=True).stdout.split()
-        dialogs = [w for w in windows if w not in main]
+        dialogs = [w for w in visible_windows(app) if w not in main]
         if dialogs:
             return dialogs[0]
         time.sleep(0.2)
     raise AssertionError("no save dialog showed")
 
 
-def answer_save_dialog(app, path=None):
-    """Accepts the save dialog, with the full path `path` typed into its name field when given."""
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=60)
+
+
+def answer_save_dialog(app, path=None, screenshot=None):
+    """Accepts the save dialog, with the full path `path` typed into its name field when given;
+    a picture of the whole screen with the dialog goes to `screenshot` when given. Keys go to
+    the focused dialog as a keyboard's do; on a busy machine the first key strokes may reach
+    a dialog that is not ready yet, so a dialog that stays open is answered once more."""
     dialog = save_dialog(app)
-    subprocess.run(["xdotool", "windowfocus", "--sync", dialog], check=False, timeout=30)
-    if path is not None:
-        subprocess.run(["xdotool", "key", "--window", dialog, "ctrl+a"], check=True, timeout=30)
-        subprocess.run(["xdotool", "type", "--window", dialog, "--delay", "5", path], check=True, timeout=60)
-    subprocess.run(["xdotool", "key", "--window", dialog, "Return"], check=True, timeout=30)
-    return dialog
+    for attempt in range(3):
+        xdotool("windowfocus", "--sync", dialog)
+        if path is not None:
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", "--delay", "20", path)
+        if screenshot is not None and attempt == 0:
+            subprocess.run(["import", "-window", "root", screenshot], check=False, timeout=60)
+        xdotool("key", "Return")
+        deadline = time.monotonic() + 20
+        while dialog in visible_windows(app) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        if dialog not in visible_windows(app):
+            return
+    subprocess.run(["import", "-window", "root", os.path.join(app.artifacts, f"dialog-open-{time.monotonic_ns()}.png")],
+                   check=False, timeout=60)
+    raise AssertionError("the save dialog stayed open")
 
 
 def read_workbook(path):

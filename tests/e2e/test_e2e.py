@@ -50,12 +50,6 @@ QUOTE_ROWS = """return [...document.querySelectorAll('.quote-row')].map((row) =>
   open: row.classList.contains('is-active')}));"""
 
 
-def screen_shot(name):
-    """The whole X screen, for what lies outside the web view (the save dialog)."""
-    subprocess.run(["import", "-window", "root", os.path.join(OPTIONS.artifacts, name + ".png")],
-                   check=False, timeout=60)
-
-
 class Workflow(unittest.TestCase):
     """One user's day, step after step in one window: sign-in, quotes, sync, exports, settings,
     the backend going away, signing out and in again."""
@@ -255,7 +249,7 @@ class Workflow(unittest.TestCase):
         app.wait("return !!document.querySelector('.export-dialog')")
         app.screenshot(f"07-export-dialog-{kind.lower()}")
         app.click(document_type, ".export-dialog")
-        answer_save_dialog(app, path)
+        answer_save_dialog(app, path, os.path.join(OPTIONS.artifacts, f"08-save-dialog-{kind.lower()}.png"))
         prefix = f"{kind} exported: "
         line = app.wait("return window.__statusSeen.find((t) => t.startsWith(arguments[0]))", prefix)
         return line[len(prefix):line.rindex(" | Sync: ")]
@@ -294,7 +288,6 @@ class Workflow(unittest.TestCase):
         self.assertIn("Pendant lamp", text)
         self.assertNotIn("522.00", text)
         self.assertEqual(self.remembered_folder(), elsewhere)
-        screen_shot("08-after-exports")
 
     def test_08_settings_change_the_password_and_create_a_user(self):
         app = self.app
@@ -424,6 +417,8 @@ class UpdateGate(unittest.TestCase):
         app.wait_text(".update-card .settings-error", "Update install failed.")
         self.assertEqual(app.run(BUTTONS), [["Update Now", False], ["Skip", False]])
         self.assertFalse(os.path.exists(self.marker))
+        self.assertFalse(os.path.exists(os.path.join(self.folders.tmp, "rudi-quote-updates",
+                                                     "rudi-quote-0.2.0-setup.sh")))
         app.screenshot("22-update-failed")
         app.click("Skip")
         app.wait("return !!document.querySelector('.auth-submit')")
