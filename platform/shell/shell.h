@@ -11,8 +11,9 @@
 namespace rudi::shell {
 
 // Why a run ended early. `building`: the shell could not be built before its event loop ran.
-// `setup`: the window or the set-up step failed once the loop was ready; the message then
-// reads as the shell reports it ("error encountered during setup hook: ..." for the step).
+// `setup`: the set-up step failed after the main window was created; the message reads
+// "error encountered during setup hook: <the step's message>". (Creating a GTK window or web
+// view cannot fail, so no other failure comes after the window.)
 struct RunFailure {
     enum class Stage { building, setup };
     Stage stage;
@@ -31,8 +32,8 @@ class Shell {
     Shell& setup(SetupHook hook);
     Shell& invoke_handler(CommandHandler handler);
 
-    // Creates the event loop; when it is ready, creates the main window, runs the set-up step,
-    // and serves the loop until the main window closes. Main thread only.
+    // Creates the event loop; then creates the main window, runs the set-up step, and serves
+    // the loop until the main window closes. Main thread only.
     std::expected<void, RunFailure> run(const AppContext& context);
 
   private:

@@ -96,7 +96,6 @@ struct ShellState {
     WebKitUserContentManager* content = nullptr;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
-    std::optional<RunFailure> failure;
 };
 
 std::optional<std::string> string_property(JSCValue* object, const char* name) {
@@ -331,6 +330,7 @@ void create_main_window(ShellState& state) {
     const WindowDefinition& definition = state.context.window;
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(settings, definition.developer_tools);
+    // WebKitGTK binds no zoom keys, so zoom hot keys stay off without a setting.
     state.view = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context, "user-content-manager",
         state.content, "settings", settings, "is-controlled-by-automation", automation, nullptr));
@@ -367,20 +367,6 @@ void create_main_window(ShellState& state) {
     webkit_web_view_load_uri(state.view, page.c_str());
 }
 
-// Runs once the loop is ready, after the main window exists.
-gboolean on_loop_ready(gpointer data) {
-    auto& state = *static_cast<ShellState*>(data);
-    if (state.setup) {
-        auto done = state.setup();
-        if (!done) {
-            state.failure = RunFailure{RunFailure::Stage::setup,
-                                       "error encountered during setup hook: " + done.error()};
-            gtk_main_quit();
-        }
-    }
-    return G_SOURCE_REMOVE;
-}
-
 }  // namespace
 
 Shell& Shell::setup(SetupHook hook) {
@@ -407,15 +393,22 @@ std::expected<void, RunFailure> Shell::run(const AppContext& context) {
     create_content_manager(state);
 
     // The window exists before the loop serves anything, so that every event (a WebDriver
-    // session among them) finds it.
+    // session among them) finds it. The set-up step runs before the loop too, so that no call
+    // of the page reaches a command before the database is ready.
     create_main_window(state);
-    g_idle_add(on_loop_ready, &state);
-    gtk_main();
+    std::optional<RunFailure> failure;
+    if (state.setup) {
+        auto done = state.setup();
+        if (!done)
+            failure = RunFailure{RunFailure::Stage::setup,
+                                 "error encountered during setup hook: " + done.error()};
+    }
+    if (!failure) gtk_main();
 
     if (state.window) gtk_widget_destroy(state.window);
     g_object_unref(state.content);
     g_object_unref(state.web_context);
-    if (state.failure) return std::unexpected(*state.failure);
+    if (failure) return std::unexpected(*failure);
     return {};
 }
 
