@@ -23,6 +23,7 @@ struct WindowDefinition {
     bool developer_tools = false;
 };
 
+// `name` is the product name ("RUDI Quote"), `package_name` the package's own ("rudi-quote").
 struct PackageFacts {
     std::string name, version, author, description, package_name;
 };

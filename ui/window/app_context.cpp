@@ -49,7 +49,7 @@ Result<shell::AppContext> build_app_context(shell::AssetSet assets) {
     context.product_name = std::string(product_name);
     context.version = *version;
     context.identifier = std::string(application_identifier);
-    context.package = {std::string(package_name), std::string(version_text),
+    context.package = {std::string(product_name), std::string(version_text),
                        std::string(package_author), std::string(package_description),
                        std::string(package_name)};
     context.window = main_window();
