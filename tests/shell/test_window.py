@@ -163,7 +163,8 @@ class MainWindow(unittest.TestCase):
         served = self.driver.execute_async("""
             const done = arguments[arguments.length - 1];
             const read = (path) => fetch(path).then(async (r) =>
-                ({path, type: r.headers.get('Content-Type'), body: await r.text()}));
+                ({path, type: r.headers.get('Content-Type'), policy: r.headers.get('Content-Security-Policy'),
+                  body: await r.text()}));
             Promise.all(arguments[0].map(read)).then(done, (e) => done(String(e)));
             """, ["/", "/index.html", "/no/such/page", "/" + self.asset("css")])
         with open(os.path.join(OPTIONS.dist, "index.html"), encoding="utf-8") as f:
@@ -171,6 +172,7 @@ class MainWindow(unittest.TestCase):
         for answer in served[:3]:
             self.assertEqual(answer["body"], start_page, answer["path"])
             self.assertTrue(answer["type"].startswith("text/html"), answer)
+            self.assertIsNone(answer["policy"], answer["path"])
         with open(os.path.join(OPTIONS.dist, self.asset("css")), encoding="utf-8") as f:
             self.assertEqual(served[3]["body"], f.read())
         self.assertTrue(served[3]["type"].startswith("text/css"))
