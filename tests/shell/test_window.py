@@ -166,7 +166,8 @@ class MainWindow(unittest.TestCase):
                 ({path, type: r.headers.get('Content-Type'), policy: r.headers.get('Content-Security-Policy'),
                   body: await r.text()}));
             Promise.all(arguments[0].map(read)).then(done, (e) => done(String(e)));
-            """, ["/", "/index.html", "/no/such/page", "/" + self.asset("css")])
+            """, ["/", "/index.html", "/no/such/page", "/" + self.asset("css"),
+                  "/%61ssets/" + self.asset("css").split("/", 1)[1] + "/"])
         with open(os.path.join(OPTIONS.dist, "index.html"), encoding="utf-8") as f:
             start_page = f.read()
         for answer in served[:3]:
@@ -174,8 +175,11 @@ class MainWindow(unittest.TestCase):
             self.assertTrue(answer["type"].startswith("text/html"), answer)
             self.assertIsNone(answer["policy"], answer["path"])
         with open(os.path.join(OPTIONS.dist, self.asset("css")), encoding="utf-8") as f:
-            self.assertEqual(served[3]["body"], f.read())
-        self.assertTrue(served[3]["type"].startswith("text/css"))
+            style_sheet = f.read()
+        # The style sheet, also by a percent-encoded path with a trailing "/".
+        for answer in served[3:]:
+            self.assertEqual(answer["body"], style_sheet, answer["path"])
+            self.assertTrue(answer["type"].startswith("text/css"), answer)
         # The bundle ran (module script with crossorigin) and drew into #root.
         self.driver.wait_for("return document.getElementById('root').childElementCount > 0")
         self.driver.execute_async("""
