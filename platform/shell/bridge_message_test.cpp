@@ -37,6 +37,15 @@ TEST(KeyCheck, AdmitsThisRunsKeyWithItsCommandAndArguments) {
     EXPECT_TRUE(std::get<json::Value>(admitted->args).is_object());
 }
 
+TEST(KeyCheck, ComesBeforeTheCommandName) {
+    const std::optional<std::string> commands[] = {std::nullopt, "list_quotes", "no_such_command"};
+    for (const auto& command : commands) {
+        auto admitted = admit_message(run_key, BridgeMessage{"zyxwvutsrq9876543210", command, {}});
+        ASSERT_FALSE(admitted) << command.value_or("<none>");
+        EXPECT_EQ(admitted.error(), refused_key_message);
+    }
+}
+
 TEST(KeyCheck, RefusesAKeyedMessageWithoutCommandName) {
     auto admitted = admit_message(run_key, BridgeMessage{std::string(run_key), std::nullopt, {}});
     ASSERT_FALSE(admitted);
