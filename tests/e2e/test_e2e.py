@@ -10,6 +10,7 @@ import argparse
 import hashlib
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -73,6 +74,12 @@ class Workflow(unittest.TestCase):
     def rows(self):
         return self.app.run(QUOTE_ROWS)
 
+    def click_and_sync(self, text, outcome="Synced | Sync: synced"):
+        """Presses the button and waits for the end of the synchronisation that it starts."""
+        self.app.run(WATCH_STATUS)
+        self.app.click(text)
+        self.app.wait("return window.__statusSeen.includes(arguments[0])", outcome)
+
     def wait_rows(self, predicate, what):
         deadline = time.monotonic() + 60
         while True:
@@ -87,8 +94,7 @@ class Workflow(unittest.TestCase):
         self.app.driver.click(self.app.element(
             "return [...document.querySelectorAll('.quote-row')].find((r) => "
             "r.querySelector('.quote-row__title').textContent === arguments[0]) || null", title))
-        self.app.wait("return document.querySelector('.quote-editor input')?.value !== undefined && "
-                      "[...document.querySelectorAll('.meta-grid input')][1].value === arguments[0]", title)
+        self.app.wait("return document.querySelectorAll('.meta-grid input')[1]?.value === arguments[0]", title)
 
     def test_01_no_newer_release_leads_to_the_login_card(self):
         app = self.app
@@ -126,8 +132,7 @@ class Workflow(unittest.TestCase):
         app = self.app
         app.click_css(".quote-sidebar .primary-action")
         app.wait("return !!document.querySelector('.quote-editor')")
-        app.wait_status("Synced | Sync: synced")
-        row = self.rows()[0]
+        row = self.wait_rows(lambda rows: len(rows) == 1, "the new quote")[0]
         self.assertRegex(row["code"], r"^VQ-\d{8}$")
         self.assertEqual((row["title"], row["open"]), ("Untitled Quote", True))
 
@@ -163,29 +168,26 @@ class Workflow(unittest.TestCase):
         self.assertEqual(self.rows()[0]["title"], "Untitled Quote")
         app.screenshot("04-editor")
 
-        app.click("Save")
+        self.click_and_sync("Save")
         self.wait_rows(lambda rows: rows[0]["title"] == "Villa Fit-out", "the saved quote")
         row = self.rows()[0]
         self.assertEqual(row["code"], "VQ-E2E-1")
         self.assertRegex(row["meta"], r"^USD 522\.00 · ")
-        app.wait_status("Synced | Sync: synced")
 
     def test_04_a_saved_row_moves_to_the_top_and_search_finds_it(self):
         app = self.app
         app.click_css(".quote-sidebar .primary-action")
         self.wait_rows(lambda rows: len(rows) == 2 and rows[0]["open"], "the second quote")
         app.type_into(app.labelled("Title"), "Warehouse Racking")
-        app.click("Save")
+        self.click_and_sync("Save")
         self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Warehouse Racking", "Villa Fit-out"],
                        "the second quote saved")
-        app.wait_status("Synced | Sync: synced")
 
         self.open_row("Villa Fit-out")
         app.type_into(app.labelled("Title"), "Villa Fit-out Phase 2")
-        app.click("Save")
+        self.click_and_sync("Save")
         self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Villa Fit-out Phase 2", "Warehouse Racking"],
                        "the saved row on top")
-        app.wait_status("Synced | Sync: synced")
 
         search = app.field("input[placeholder='Search code or title']")
         app.type_into(search, "  e2e-1 VILLA ")
@@ -225,11 +227,10 @@ class Workflow(unittest.TestCase):
         self.open_row("Warehouse Racking Revised")
         quote_id = self.stored_id("Warehouse Racking Revised")
         time.sleep(1.1)  # the deletion's time stamp then differs from the change's in its seconds
-        app.click("Delete Quote")
+        self.click_and_sync("Delete Quote")
         self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Villa Fit-out Phase 2"], "the deleted quote gone")
         app.wait("return [...document.querySelectorAll('h1, h2')].some((h) => h.textContent === "
                  "'Create or open a quote')")
-        app.wait_status("Synced | Sync: synced")
         entry = self.server_quotes()[quote_id]
         self.assertIn("deleted_at", entry)
         self.assertNotIn("data", entry)
@@ -317,16 +318,14 @@ class Workflow(unittest.TestCase):
     def test_09_without_the_backend_work_goes_on_offline(self):
         app = self.app
         self.backend.stop()
-        app.click("Sync Now")
-        app.wait_status("Offline mode | Sync: offline")
+        self.click_and_sync("Sync Now", "Offline mode | Sync: offline")
         app.screenshot("10-offline")
         app.click("Quotes", ".sidebar-nav")
         app.click_css(".quote-sidebar .primary-action")
         self.wait_rows(lambda rows: len(rows) == 2 and rows[0]["open"], "the quote made offline")
         app.type_into(app.labelled("Title"), "Made Offline")
-        app.click("Save")
+        self.click_and_sync("Save", "Offline mode | Sync: offline")
         self.wait_rows(lambda rows: rows[0]["title"] == "Made Offline", "the quote saved offline")
-        app.wait_status("Offline mode | Sync: offline")
 
     def test_10_sign_out_and_in_again_prefills_the_last_user_name(self):
         app = self.app
@@ -336,8 +335,7 @@ class Workflow(unittest.TestCase):
         self.assertEqual(app.value_of(app.field("input[autocomplete=username]")), "admin")
         app.screenshot("11-login-again")
         app.type_into(app.field("input[autocomplete=current-password]"), "admin-lasting-2")
-        app.click("Login")
-        app.wait_status("Synced | Sync: synced")
+        self.click_and_sync("Login")
         titles = {e["data"]["title"] for e in self.server_quotes().values() if "data" in e}
         self.assertEqual(titles, {"Villa Fit-out Phase 2", "Made Offline"})
 
@@ -541,7 +539,10 @@ def main():
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--artifacts", required=True)
     OPTIONS, rest = parser.parse_known_args()
-    os.makedirs(OPTIONS.artifacts, exist_ok=True)
+    # Each run keeps only its own pictures and logs, in a folder named after what it runs.
+    OPTIONS.artifacts = os.path.join(OPTIONS.artifacts, "-".join(rest) or "all")
+    shutil.rmtree(OPTIONS.artifacts, ignore_errors=True)
+    os.makedirs(OPTIONS.artifacts)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, failfast=True)
 
 
