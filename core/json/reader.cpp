@@ -468,7 +468,8 @@ Result<Number> Reader::scan_number() {
     const std::int64_t scale = exponent - after_point;
     if (exact_digits && digits <= max_exact_digits && scale >= -22 && scale <= 22) {
         double value = static_cast<double>(digits);
-        value = scale < 0 ? value / exact_powers_of_ten[-scale] : value * exact_powers_of_ten[scale];
+        value =
+            scale < 0 ? value / exact_powers_of_ten[-scale] : value * exact_powers_of_ten[scale];
         return Number::of_double(negative ? -value : value);
     }
     double value = 0.0;
@@ -548,25 +549,29 @@ Result<double> Reader::read_f64() {
 // the correctly rounded value, the very value that scan_number's rules give. Anything else is
 // nullopt with nothing consumed, scan_number's own faults included.
 std::optional<double> Reader::scan_short_decimal() {
-    std::size_t i = pos_;
-    const bool negative = text_[i] == '-';
-    if (negative) ++i;
-    const std::size_t whole_from = i;
+    const char* p = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    const bool negative = *p == '-';
+    if (negative) ++p;
     std::uint64_t digits = 0;  // 19 digits cannot overflow
-    while (i < text_.size() && is_digit(text_[i])) digits = digits * 10 + (text_[i++] - '0');
-    const std::size_t whole = i - whole_from;
-    if (whole == 0 || (whole > 1 && text_[whole_from] == '0')) return std::nullopt;
+    const auto take_digits = [&] {
+        const char* const from = p;
+        while (p != end && is_digit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        return static_cast<std::size_t>(p - from);
+    };
+    const char* const whole_from = p;
+    const std::size_t whole = take_digits();
+    if (whole == 0 || (whole > 1 && *whole_from == '0')) return std::nullopt;
     std::size_t fraction = 0;
-    if (i < text_.size() && text_[i] == '.') {
-        const std::size_t fraction_from = ++i;
-        while (i < text_.size() && is_digit(text_[i])) digits = digits * 10 + (text_[i++] - '0');
-        fraction = i - fraction_from;
+    if (p != end && *p == '.') {
+        ++p;
+        fraction = take_digits();
         if (fraction == 0) return std::nullopt;
     }
-    if (i < text_.size() && (text_[i] == 'e' || text_[i] == 'E')) return std::nullopt;
+    if (p != end && (*p == 'e' || *p == 'E')) return std::nullopt;
     if (whole + fraction > 19 || digits > max_exact_digits) return std::nullopt;
     const double value = static_cast<double>(digits) / exact_powers_of_ten[fraction];
-    pos_ = i;
+    pos_ = static_cast<std::size_t>(p - text_.data());
     return negative ? -value : value;
 }
 
