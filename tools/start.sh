@@ -8,7 +8,7 @@ port=8765
 bash tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DRUDI_API_BASE_URL="http://127.0.0.1:$port/api" >/dev/null
-cmake --build build
+cmake --build build --target rudi-quote
 
 # The backend keeps its users and quotes here from one start to the next. Its administrator
 # gets a random temporary password at the first start; the first sign-in replaces it.
