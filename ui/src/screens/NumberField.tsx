@@ -1,3 +1,5 @@
+import { useState } from 'react';
+
 interface NumberFieldProps {
   value: number;
   step: number;
@@ -13,14 +15,23 @@ export function readNumber(text: string): number {
 }
 
 export function NumberField({ value, step, label, onChange }: NumberFieldProps) {
+  // While the text is one the browser cannot read ("-", "1e" on the way to "-3", "1e3"), the
+  // input reports an empty value. Showing 0 then would wipe the half-typed number, so the
+  // field is left alone and the 0 it stands for is shown once the field is left.
+  const [unreadable, setUnreadable] = useState(false);
   return (
     <input
       type="number"
       min={0}
       step={step}
       aria-label={label}
-      value={value}
-      onChange={(event) => onChange(readNumber(event.target.value))}
+      value={unreadable && value === 0 ? '' : value}
+      onChange={(event) => {
+        const { validity, value: text } = event.target;
+        setUnreadable(validity.badInput);
+        onChange(validity.badInput ? 0 : readNumber(text));
+      }}
+      onBlur={() => setUnreadable(false)}
     />
   );
 }

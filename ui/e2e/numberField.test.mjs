@@ -1,0 +1,107 @@
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { startBackend } from './support/backend.mjs';
+import { launchChromium } from './support/chromium.mjs';
+import { buildPageFor, UI_DIR } from './support/frontEnd.mjs';
+import { serveDirectory } from './support/staticServer.mjs';
+
+const BACKEND_SCRIPT = join(UI_DIR, '..', 'tests', 'backend', 'server.py');
+
+const SEED_USERS = {
+  users: [{ username: 'nadia', display_name: 'Nadia Haddad', role: 'user', temporary_password: 'nadia-temp-1' }],
+};
+
+// Each key typed into a field that was selected first, with what the input reports after it:
+// its value, and whether it holds text that is no number yet. "12." already reads as 12;
+// "-" and "1e" read as nothing until the next digit.
+const TYPING = [
+  { field: 'Qty', keys: [['1', '1'], ['2', '12'], ['.', '12'], ['5', '12.5']], total: 'AED 0.00' },
+  { field: 'Price', keys: [['-', ''], ['3', '-3']], total: 'AED -37.50' },
+  { field: 'Qty', keys: [['-', ''], ['3', '-3']], total: 'AED 9.00' },
+  { field: 'Qty', keys: [['0', '0'], ['.', '0'], ['2', '0.2'], ['5', '0.25']], total: 'AED -0.75' },
+  { field: 'Qty', keys: [['1', '1'], ['e', ''], ['3', '1e3']], total: 'AED -3,000.00' },
+  { field: 'Price', keys: [['1', '1'], ['2', '12'], ['.', '12'], ['5', '12.5']], total: 'AED 12,500.00' },
+  { field: 'Price', keys: [['-', ''], ['0', '-0'], ['.', '-0'], ['5', '-0.5']], total: 'AED -500.00' },
+];
+
+async function textOf(locator) {
+  return (await locator.textContent()) ?? '';
+}
+
+async function fieldState(field) {
+  return field.evaluate((input) => ({ value: input.value, unreadable: input.validity.badInput }));
+}
+
+describe('the quantity and price fields typed key by key', () => {
+  let backend;
+  let page;
+  let site;
+  let browser;
+
+  before(async () => {
+    backend = await startBackend(BACKEND_SCRIPT, SEED_USERS);
+    page = await buildPageFor(backend.apiBaseUrl);
+    site = await serveDirectory(page.outDir);
+    browser = await launchChromium();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+    await page?.remove();
+    await backend?.stop();
+  });
+
+  it('keeps a number that is still being typed and totals every readable step', async () => {
+    const tab = await browser.context.newPage();
+    await tab.goto(site.url);
+    await tab.getByPlaceholder('Enter username').fill('nadia');
+    await tab.getByPlaceholder('Enter password').fill('nadia-temp-1');
+    await tab.getByRole('button', { name: 'Login' }).click();
+    await tab.getByPlaceholder('Temporary password').fill('nadia-temp-1');
+    await tab.getByPlaceholder('At least 8 characters').fill('nadia-lasting-1');
+    await tab.getByPlaceholder('Repeat new password').fill('nadia-lasting-1');
+    await tab.getByRole('button', { name: 'Change Password' }).click();
+    await tab.locator('.sidebar-status', { hasText: 'Sync: synced' }).waitFor();
+    await tab.locator('.quote-sidebar .primary-action').click();
+    await tab.locator('.quote-editor').waitFor();
+
+    await tab.getByRole('button', { name: 'Add Section' }).click();
+    const section = tab.locator('.quote-section').last();
+    await section.getByTitle('Add item').click();
+    const lineTotal = section.locator('.line-total');
+    const sectionTotal = section.locator('.section-total');
+
+    for (const { field: label, keys, total } of TYPING) {
+      const field = section.getByLabel(label);
+      await field.click();
+      await field.press('ControlOrMeta+a');
+      for (const [key, value] of keys) {
+        await field.pressSequentially(key);
+        assert.deepEqual(await fieldState(field), { value, unreadable: value === '' }, `${label} after ${key}`);
+        if (value === '') {
+          assert.equal(await textOf(lineTotal), 'AED 0.00');
+        }
+      }
+      assert.equal(await textOf(lineTotal), total);
+      assert.equal(await textOf(sectionTotal), total);
+    }
+
+    // Text left unreadable counts as 0 and shows "0" once the field is left; an emptied field
+    // shows "0" at once.
+    const price = section.getByLabel('Price');
+    await price.click();
+    await price.press('ControlOrMeta+a');
+    await price.pressSequentially('-');
+    await price.press('Tab');
+    assert.deepEqual(await fieldState(price), { value: '0', unreadable: false });
+    assert.equal(await textOf(sectionTotal), 'AED 0.00');
+    const quantity = section.getByLabel('Qty');
+    await quantity.click();
+    await quantity.press('ControlOrMeta+a');
+    await quantity.press('Backspace');
+    assert.deepEqual(await fieldState(quantity), { value: '0', unreadable: false });
+    await tab.close();
+  });
+});
