@@ -33,8 +33,8 @@ def utc_stamp(moment=None):
 class Folders:
     """A private HOME, XDG_DATA_HOME and TMPDIR, shared by every start of the application."""
 
-    def __init__(self, prefix="rudi-e2e-"):
-        self.root = tempfile.mkdtemp(prefix=prefix)
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="rudi-e2e-")
         self.home = os.path.join(self.root, "home")
         self.data = os.path.join(self.root, "data")
         self.tmp = os.path.join(self.root, "tmp")
@@ -55,7 +55,6 @@ class Backend:
     """The development backend on 127.0.0.1:port, with its state in a folder of its own."""
 
     def __init__(self, port, state_dir, users, *extra):
-        self.port = port
         self.base = f"http://127.0.0.1:{port}/api"
         os.makedirs(state_dir, exist_ok=True)
         seed = os.path.join(state_dir, "seed.json")
@@ -67,7 +66,8 @@ class Backend:
         ready = self.process.stdout.readline().decode().strip()
         if ready != str(port):
             self.stop()
-            raise AssertionError(f"the development backend did not start on port {port}")
+            raise AssertionError(f"the development backend did not start on port {port} "
+                                 "(does another program listen there?)")
 
     def request(self, path, body=None, token=None):
         headers = {"Content-Type": "application/json"}
@@ -142,7 +142,6 @@ class App:
         os.makedirs(artifacts, exist_ok=True)
         self.log = open(os.path.join(artifacts, f"driver-{time.monotonic_ns()}.log"), "w")
         self.driver = Driver(binary, [], folders.env(), self.log, timeout=WAIT)
-        self.binary = binary
         self.wait("return document.readyState === 'complete' && location.href.startsWith('rudi://')")
 
     def quit(self):
