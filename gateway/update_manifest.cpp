@@ -29,7 +29,7 @@ constexpr json::KeyAlias kAliases[] = {{"app_name", kAppName},
                                        {"build_commit", kBuildCommit},
                                        {"download_url", kDownloadUrl},
                                        {"release_notes", kReleaseNotes}};
-constexpr json::RecordSpec<kFieldCount> kSpec{"struct UpdateManifest",
+constexpr json::RecordShape<kFieldCount> kShape{"struct UpdateManifest",
                                               "struct UpdateManifest with 10 elements",
                                               {{{"appName"},
                                                 {"platform"},
@@ -87,20 +87,20 @@ void write_key(std::string_view key, bool first, std::string& out) {
 
 Result<UpdateManifest> read_update_manifest(std::string_view text) {
     json::Reader r(text);
-    auto m = json::read_record<UpdateManifest>(r, kSpec, read_field);
+    auto m = json::read_record<UpdateManifest>(r, kShape, read_field);
     if (!m) return m;
     if (auto s = r.finish(); !s) return fail(s.error());
     return m;
 }
 
 Result<UpdateManifest> update_manifest_from_value(const json::Value& value) {
-    return json::record_from_value<UpdateManifest>(value, kSpec, field_from_value);
+    return json::record_from_value<UpdateManifest>(value, kShape, field_from_value);
 }
 
 void write_update_manifest(const UpdateManifest& m, std::string& out) {
     out += '{';
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        write_key(kSpec.fields[i].key, i == 0, out);
+        write_key(kShape.fields[i].key, i == 0, out);
         if (i == kSize) {
             json::write_u64(m.size, out);
         } else if (i == kReleaseNotes) {

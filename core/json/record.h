@@ -5,14 +5,14 @@
 // first missing field in declaration order reported) or a JSON array of its field values in
 // declaration order. The record supplies its field keys and reads each field's value itself.
 //
-//   constexpr json::RecordSpec<2> pair_spec{"struct Pair", "struct Pair with 2 elements",
+//   constexpr json::RecordShape<2> pair_shape{"struct Pair", "struct Pair with 2 elements",
 //                                           {{{"name"}, {"note", true}}}};
 //   Status read_pair_field(json::Reader& r, Pair& p, std::size_t field) {
 //       if (field == 0) return r.read_string_into(p.name);
 //       return json::read_into(r.read_optional_string(), p.note);
 //   }
 //   Result<Pair> read_pair(json::Reader& r) {
-//       return json::read_record<Pair>(r, pair_spec, read_pair_field);
+//       return json::read_record<Pair>(r, pair_shape, read_pair_field);
 //   }
 //
 // A nested record or a list of them is read in place: read_record_into, read_list.
@@ -32,7 +32,7 @@
 
 namespace rudi::json {
 
-struct FieldSpec {
+struct FieldShape {
     std::string_view key;
     // An absent key leaves the field as the record's default (an optional field, or one with a
     // default); otherwise absence is "missing field".
@@ -57,11 +57,11 @@ constexpr bool same_key(std::string_view a, std::string_view b) {
 }
 
 template <std::size_t N>
-struct RecordSpec {
+struct RecordShape {
     std::string_view name;  // the wanted text for the record: "struct Quote"
     std::string_view
         with_elements;  // the array form's wanted length: "struct Quote with 7 elements"
-    std::array<FieldSpec, N> fields;
+    std::array<FieldShape, N> fields;
     std::span<const KeyAlias> aliases = {};
 
     // The field that a key names, or N for none.
@@ -88,7 +88,7 @@ Status read_into(Result<T>&& read, Field& field) {
 // read_field(Reader&, Record&, std::size_t field) -> Status
 
 template <class Record, std::size_t N, class ReadField>
-Status read_record_object(Reader& r, const RecordSpec<N>& spec, Record& record,
+Status read_record_object(Reader& r, const RecordShape<N>& shape, Record& record,
                           ReadField&& read_field) {
     if (auto s = r.begin_object(); !s) return s;
     std::array<bool, N> seen{};
@@ -98,26 +98,26 @@ Status read_record_object(Reader& r, const RecordSpec<N>& spec, Record& record,
         if (!key) return fail(std::move(key.error()));
         if (!*key) break;
         const std::size_t field =
-            expected < N && same_key(spec.fields[expected].key, **key) ? expected : spec.field_of(**key);
+            expected < N && same_key(shape.fields[expected].key, **key) ? expected : shape.field_of(**key);
         if (field == N) {
             if (auto s = r.skip_value(); !s) return s;
             continue;
         }
-        if (seen[field]) return fail(r.fault(duplicate_field(spec.fields[field].key)));
+        if (seen[field]) return fail(r.fault(duplicate_field(shape.fields[field].key)));
         seen[field] = true;
         expected = field + 1;
         if (auto s = read_field(r, record, field); !s) return s;
     }
     for (std::size_t i = 0; i < N; ++i) {
-        if (!seen[i] && !spec.fields[i].may_be_absent) {
-            return fail(r.fault(missing_field(spec.fields[i].key)));
+        if (!seen[i] && !shape.fields[i].may_be_absent) {
+            return fail(r.fault(missing_field(shape.fields[i].key)));
         }
     }
     return {};
 }
 
 template <class Record, std::size_t N, class ReadField>
-Status read_record_array(Reader& r, const RecordSpec<N>& spec, Record& record,
+Status read_record_array(Reader& r, const RecordShape<N>& shape, Record& record,
                          ReadField&& read_field) {
     if (auto s = r.begin_array(); !s) return s;
     bool ended = false;
@@ -128,8 +128,8 @@ Status read_record_array(Reader& r, const RecordSpec<N>& spec, Record& record,
             ended = !*more;
         }
         if (ended) {
-            if (spec.fields[i].may_be_short) continue;
-            return fail(r.fault(invalid_length(i, spec.with_elements)));
+            if (shape.fields[i].may_be_short) continue;
+            return fail(r.fault(invalid_length(i, shape.with_elements)));
         }
         if (auto s = read_field(r, record, i); !s) return s;
     }
@@ -140,19 +140,19 @@ Status read_record_array(Reader& r, const RecordSpec<N>& spec, Record& record,
 // Either form into a default-constructed record, chosen by the next value's kind; any other
 // kind is "invalid type: <found>, expected <name>".
 template <class Record, std::size_t N, class ReadField>
-Status read_record_into(Reader& r, const RecordSpec<N>& spec, Record& record,
+Status read_record_into(Reader& r, const RecordShape<N>& shape, Record& record,
                         ReadField&& read_field) {
     auto kind = r.peek();
     if (!kind) return fail(std::move(kind.error()));
-    if (*kind == Kind::object) return read_record_object(r, spec, record, read_field);
-    if (*kind == Kind::array) return read_record_array(r, spec, record, read_field);
-    return fail(r.invalid_type(spec.name));
+    if (*kind == Kind::object) return read_record_object(r, shape, record, read_field);
+    if (*kind == Kind::array) return read_record_array(r, shape, record, read_field);
+    return fail(r.invalid_type(shape.name));
 }
 
 template <class Record, std::size_t N, class ReadField>
-Result<Record> read_record(Reader& r, const RecordSpec<N>& spec, ReadField&& read_field) {
+Result<Record> read_record(Reader& r, const RecordShape<N>& shape, ReadField&& read_field) {
     Result<Record> record(std::in_place);
-    if (auto s = read_record_into(r, spec, *record, read_field); !s)
+    if (auto s = read_record_into(r, shape, *record, read_field); !s)
         return fail(std::move(s.error()));
     return record;
 }
@@ -189,33 +189,33 @@ Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element,
 // read_field(const Value&, Record&, std::size_t field) -> Status
 
 template <class Record, std::size_t N, class ReadField>
-Result<Record> record_from_object(const Object& object, const RecordSpec<N>& spec,
+Result<Record> record_from_object(const Object& object, const RecordShape<N>& shape,
                                   ReadField&& read_field) {
     Record record{};
     std::array<bool, N> seen{};
     // A map holds each key once, in ascending byte order; an alias can still repeat a field.
     for (const auto& [key, value] : object) {
-        const std::size_t field = spec.field_of(key);
+        const std::size_t field = shape.field_of(key);
         if (field == N) continue;
-        if (seen[field]) return fail(duplicate_field(spec.fields[field].key));
+        if (seen[field]) return fail(duplicate_field(shape.fields[field].key));
         seen[field] = true;
         if (auto s = read_field(value, record, field); !s) return fail(std::move(s.error()));
     }
     for (std::size_t i = 0; i < N; ++i) {
-        if (!seen[i] && !spec.fields[i].may_be_absent)
-            return fail(missing_field(spec.fields[i].key));
+        if (!seen[i] && !shape.fields[i].may_be_absent)
+            return fail(missing_field(shape.fields[i].key));
     }
     return record;
 }
 
 template <class Record, std::size_t N, class ReadField>
-Result<Record> record_from_array(const Array& array, const RecordSpec<N>& spec,
+Result<Record> record_from_array(const Array& array, const RecordShape<N>& shape,
                                  ReadField&& read_field) {
     Record record{};
     for (std::size_t i = 0; i < N; ++i) {
         if (i >= array.size()) {
-            if (spec.fields[i].may_be_short) continue;
-            return fail(invalid_length(i, spec.with_elements));
+            if (shape.fields[i].may_be_short) continue;
+            return fail(invalid_length(i, shape.with_elements));
         }
         if (auto s = read_field(array[i], record, i); !s) return fail(std::move(s.error()));
     }
@@ -224,11 +224,11 @@ Result<Record> record_from_array(const Array& array, const RecordSpec<N>& spec,
 }
 
 template <class Record, std::size_t N, class ReadField>
-Result<Record> record_from_value(const Value& value, const RecordSpec<N>& spec,
+Result<Record> record_from_value(const Value& value, const RecordShape<N>& shape,
                                  ReadField&& read_field) {
-    if (value.is_object()) return record_from_object<Record>(value.as_object(), spec, read_field);
-    if (value.is_array()) return record_from_array<Record>(value.as_array(), spec, read_field);
-    return fail(invalid_type(describe(value), spec.name));
+    if (value.is_object()) return record_from_object<Record>(value.as_object(), shape, read_field);
+    if (value.is_array()) return record_from_array<Record>(value.as_array(), shape, read_field);
+    return fail(invalid_type(describe(value), shape.name));
 }
 
 // A list field of a value: a JSON array whose elements element_from(const Value&) -> Result<T>

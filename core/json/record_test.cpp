@@ -20,7 +20,7 @@ struct Release {
 };
 
 constexpr KeyAlias release_aliases[] = {{"download_url", 0}};
-constexpr RecordSpec<4> release_spec{"struct Release",
+constexpr RecordShape<4> release_shape{"struct Release",
                                      "struct Release with 4 elements",
                                      {{{"downloadUrl"}, {"size"}, {"notes", true}, {"mandatory"}}},
                                      release_aliases};
@@ -53,7 +53,7 @@ Status release_value_field(const Value& v, Release& release, std::size_t field) 
 
 std::string from_text(std::string_view text) {
     Reader r(text);
-    auto release = read_record<Release>(r, release_spec, release_field);
+    auto release = read_record<Release>(r, release_shape, release_field);
     if (!release) return release.error();
     if (auto s = r.finish(); !s) return s.error();
     return "ok " + release->downloadUrl + " " + std::to_string(release->size) + " " +
@@ -63,7 +63,7 @@ std::string from_text(std::string_view text) {
 std::string from_value(std::string_view text) {
     auto value = parse(text);
     if (!value) return value.error();
-    auto release = record_from_value<Release>(*value, release_spec, release_value_field);
+    auto release = record_from_value<Release>(*value, release_shape, release_value_field);
     if (!release) return release.error();
     return "ok " + release->downloadUrl + " " + std::to_string(release->size) + " " +
            release->notes.value_or("(none)") + (release->mandatory ? " mandatory" : "");

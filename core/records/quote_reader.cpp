@@ -1,6 +1,6 @@
 #include "core/json/record.h"
 #include "core/records/quote_json.h"
-#include "core/records/quote_specs.h"
+#include "core/records/quote_shapes.h"
 
 namespace rudi {
 
@@ -26,7 +26,7 @@ Status read_line_item_field(json::Reader& r, LineItem& item, std::size_t field) 
 }
 
 Status deserialize_line_item(json::Reader& r, LineItem& item) {
-    return json::read_record_into(r, quote_specs::line_item, item, read_line_item_field);
+    return json::read_record_into(r, quote_shapes::line_item, item, read_line_item_field);
 }
 
 // The line items of every section gather in one scratch list, so that each section's list
@@ -44,7 +44,7 @@ Status deserialize_quote_section(json::Reader& r, QuoteSection& section,
                 return json::read_list(reader, into.items, deserialize_line_item, scratch);
         }
     };
-    return json::read_record_into(r, quote_specs::section, section, read_field);
+    return json::read_record_into(r, quote_shapes::section, section, read_field);
 }
 
 Status read_quote_field(json::Reader& r, Quote& quote, std::size_t field,
@@ -137,7 +137,7 @@ Result<Quote> deserialize_quote(std::string_view text) {
     const auto read_field = [&scratch](json::Reader& reader, Quote& quote, std::size_t field) {
         return read_quote_field(reader, quote, field, scratch);
     };
-    auto quote = json::read_record<Quote>(r, quote_specs::quote, read_field);
+    auto quote = json::read_record<Quote>(r, quote_shapes::quote, read_field);
     if (!quote) return quote;
     if (auto s = r.finish(); !s) return fail(std::move(s.error()));
     return quote;

@@ -1,7 +1,7 @@
 #include "core/json/from_value.h"
 #include "core/json/record.h"
 #include "core/records/quote_json.h"
-#include "core/records/quote_specs.h"
+#include "core/records/quote_shapes.h"
 
 namespace rudi {
 
@@ -27,7 +27,7 @@ Status line_item_field(const json::Value& v, LineItem& item, std::size_t field) 
 }
 
 Result<LineItem> line_item_from_any_value(const json::Value& v) {
-    return json::record_from_value<LineItem>(v, quote_specs::line_item, line_item_field);
+    return json::record_from_value<LineItem>(v, quote_shapes::line_item, line_item_field);
 }
 
 Status section_field(const json::Value& v, QuoteSection& section, std::size_t field) {
@@ -42,7 +42,7 @@ Status section_field(const json::Value& v, QuoteSection& section, std::size_t fi
 }
 
 Result<QuoteSection> section_from_any_value(const json::Value& v) {
-    return json::record_from_value<QuoteSection>(v, quote_specs::section, section_field);
+    return json::record_from_value<QuoteSection>(v, quote_shapes::section, section_field);
 }
 
 Status quote_field(const json::Value& v, Quote& quote, std::size_t field) {
@@ -67,31 +67,31 @@ Status quote_field(const json::Value& v, Quote& quote, std::size_t field) {
 }  // namespace
 
 Result<Quote> quote_from_value(const json::Object& object) {
-    return json::record_from_object<Quote>(object, quote_specs::quote, quote_field);
+    return json::record_from_object<Quote>(object, quote_shapes::quote, quote_field);
 }
 
 Result<Quote> quote_from_array_value(const json::Array& array) {
-    return json::record_from_array<Quote>(array, quote_specs::quote, quote_field);
+    return json::record_from_array<Quote>(array, quote_shapes::quote, quote_field);
 }
 
 Result<Quote> quote_from_any_value(const json::Value& value) {
-    return json::record_from_value<Quote>(value, quote_specs::quote, quote_field);
+    return json::record_from_value<Quote>(value, quote_shapes::quote, quote_field);
 }
 
 Result<QuoteSection> quote_section_from_value(const json::Object& object) {
-    return json::record_from_object<QuoteSection>(object, quote_specs::section, section_field);
+    return json::record_from_object<QuoteSection>(object, quote_shapes::section, section_field);
 }
 
 Result<QuoteSection> quote_section_from_array_value(const json::Array& array) {
-    return json::record_from_array<QuoteSection>(array, quote_specs::section, section_field);
+    return json::record_from_array<QuoteSection>(array, quote_shapes::section, section_field);
 }
 
 Result<LineItem> line_item_from_value(const json::Object& object) {
-    return json::record_from_object<LineItem>(object, quote_specs::line_item, line_item_field);
+    return json::record_from_object<LineItem>(object, quote_shapes::line_item, line_item_field);
 }
 
 Result<LineItem> line_item_from_array_value(const json::Array& array) {
-    return json::record_from_array<LineItem>(array, quote_specs::line_item, line_item_field);
+    return json::record_from_array<LineItem>(array, quote_shapes::line_item, line_item_field);
 }
 
 }  // namespace rudi
