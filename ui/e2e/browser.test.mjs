@@ -1,13 +1,7 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { startBackend } from './support/backend.mjs';
-import { launchChromium } from './support/chromium.mjs';
-import { buildPageFor, UI_DIR } from './support/frontEnd.mjs';
-import { serveDirectory } from './support/staticServer.mjs';
-
-const BACKEND_SCRIPT = join(UI_DIR, '..', 'tests', 'backend', 'server.py');
+import { openBrowserSite } from './support/browserSite.mjs';
 
 const SEED_USERS = {
   users: [
@@ -23,25 +17,19 @@ const SEED_USERS = {
 
 // One signed-in tab is carried through the steps, as one user would work.
 describe('the built page in browser-only mode, in Chromium, against the development backend', () => {
-  let backend;
-  let page;
+  let opened;
   let site;
   let browser;
   let tab;
 
   before(async () => {
-    backend = await startBackend(BACKEND_SCRIPT, SEED_USERS);
-    page = await buildPageFor(backend.apiBaseUrl);
-    site = await serveDirectory(page.outDir);
-    browser = await launchChromium();
+    opened = await openBrowserSite(SEED_USERS);
+    ({ site, browser } = opened);
     tab = await browser.context.newPage();
   });
 
   after(async () => {
-    await browser?.close();
-    await site?.close();
-    await page?.remove();
-    await backend?.stop();
+    await opened?.close();
   });
 
   it('closes the gate, changes the temporary password and signs in again with the new one', async () => {

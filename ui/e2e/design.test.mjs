@@ -2,12 +2,8 @@ import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { startBackend } from './support/backend.mjs';
-import { launchChromium } from './support/chromium.mjs';
-import { buildPageFor, UI_DIR } from './support/frontEnd.mjs';
-import { serveDirectory } from './support/staticServer.mjs';
-
-const BACKEND_SCRIPT = join(UI_DIR, '..', 'tests', 'backend', 'server.py');
+import { openBrowserSite } from './support/browserSite.mjs';
+import { UI_DIR } from './support/frontEnd.mjs';
 // Git-ignored: the pictures are for a person to look at, not compared by the test.
 const SHOTS_DIR = join(UI_DIR, 'test-results', 'design');
 
@@ -173,27 +169,21 @@ function installUpdateBridge({ manifest, hold }) {
 }
 
 describe('the visual design of every screen in Chromium', () => {
-  let backend;
-  let page;
+  let opened;
   let site;
   let browser;
   let tab;
 
   before(async () => {
     await mkdir(SHOTS_DIR, { recursive: true });
-    backend = await startBackend(BACKEND_SCRIPT, SEED_USERS);
-    page = await buildPageFor(backend.apiBaseUrl);
-    site = await serveDirectory(page.outDir);
-    browser = await launchChromium({ scrollBars: true });
+    opened = await openBrowserSite(SEED_USERS, { scrollBars: true });
+    ({ site, browser } = opened);
     tab = await browser.context.newPage();
     await tab.setViewportSize(SIZES[0]);
   });
 
   after(async () => {
-    await browser?.close();
-    await site?.close();
-    await page?.remove();
-    await backend?.stop();
+    await opened?.close();
   });
 
   it('draws the update screen while checking and with an offered update', async () => {

@@ -1,12 +1,6 @@
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { startBackend } from './support/backend.mjs';
-import { launchChromium } from './support/chromium.mjs';
-import { buildPageFor, UI_DIR } from './support/frontEnd.mjs';
-import { serveDirectory } from './support/staticServer.mjs';
-
-const BACKEND_SCRIPT = join(UI_DIR, '..', 'tests', 'backend', 'server.py');
+import { openBrowserSite } from './support/browserSite.mjs';
 
 const SEED_USERS = {
   users: [{ username: 'nadia', display_name: 'Nadia Haddad', role: 'user', temporary_password: 'nadia-temp-1' }],
@@ -34,23 +28,17 @@ async function fieldState(field) {
 }
 
 describe('the quantity and price fields typed key by key', () => {
-  let backend;
-  let page;
+  let opened;
   let site;
   let browser;
 
   before(async () => {
-    backend = await startBackend(BACKEND_SCRIPT, SEED_USERS);
-    page = await buildPageFor(backend.apiBaseUrl);
-    site = await serveDirectory(page.outDir);
-    browser = await launchChromium();
+    opened = await openBrowserSite(SEED_USERS);
+    ({ site, browser } = opened);
   });
 
   after(async () => {
-    await browser?.close();
-    await site?.close();
-    await page?.remove();
-    await backend?.stop();
+    await opened?.close();
   });
 
   it('keeps a number that is still being typed and totals every readable step', async () => {
