@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { App } from './App';
 import type { WorkspaceProps } from './screens/workspaceProps';
 import type { Quote, UpdateManifest, User } from './services/types';
-import { deferred, installBridge, type CommandHandler } from './test/fakeBridge';
+import { deferred, installBridge, installDesktop, type ApiRoute, type CommandHandler } from './test/fakeBridge';
 import { installFetch, json } from './test/fakeFetch';
 import { API_BASE_URL } from './services/constants';
 
@@ -57,31 +57,8 @@ function quote(id: string, fields: Partial<Quote> = {}): Quote {
   };
 }
 
-type ApiRoute = (args: Record<string, unknown>) => unknown;
-
-// A desktop window whose back end has no update to offer, an empty store and a backend that
-// signs Amira in; tests replace single commands or backend paths.
-function desktop(commands: Record<string, CommandHandler> = {}, api: Record<string, ApiRoute> = {}) {
-  const routes: Record<string, ApiRoute> = {
-    '/auth/login': () => ({ status: 200, body: { access_token: 'tok', expires_at: null, user: amira } }),
-    '/sync/quotes': () => ({ status: 200, body: { quotes: [] } }),
-    '/auth/logout': () => ({ status: 200, body: {} }),
-    ...api,
-  };
-  return installBridge({
-    check_update_manifest: () => ({ manifest: null, diagnostics: {} }),
-    list_quotes: () => [],
-    list_all_quotes: () => [],
-    list_deleted_quotes: () => [],
-    api_request: (args) => {
-      const route = routes[String(args?.path)];
-      if (!route) {
-        throw 'Could not reach RUDI Quote backend at 127.0.0.1. Check internet connection or VPN/firewall. (refused)';
-      }
-      return route(args ?? {});
-    },
-    ...commands,
-  });
+function desktop(commands: Record<string, CommandHandler> = {}, api: Record<string, ApiRoute | undefined> = {}) {
+  return installDesktop(amira, commands, api);
 }
 
 function typeInto(placeholder: string, value: string) {
@@ -258,7 +235,7 @@ describe('sign-in', () => {
   });
 
   it('shows the unreachable text when the backend cannot be reached', async () => {
-    desktop({}, { '/auth/login': undefined as unknown as ApiRoute });
+    desktop({}, { '/auth/login': undefined });
     render(<App />);
     await signIn();
     expect(
@@ -339,7 +316,7 @@ describe('synchronisation', () => {
     [{ status: 200, body: { nothing: true } }, 'Sync error', 'error'],
     [undefined, 'Offline mode', 'offline'],
   ])('a failed exchange (%j) shows %j', async (answer, status, state) => {
-    desktop({}, { '/sync/quotes': answer === undefined ? (undefined as unknown as ApiRoute) : () => answer });
+    desktop({}, { '/sync/quotes': answer === undefined ? (undefined) : () => answer });
     render(<App />);
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe(status));
@@ -385,7 +362,7 @@ describe('sign-out', () => {
         list_quotes: () => [{ id: listed, title: 'A', code: 'X', currency: 'AED', grandTotal: 0, updatedAt: 'u' }],
         get_quote: () => quote('a'),
       },
-      { '/auth/logout': undefined as unknown as ApiRoute },
+      { '/auth/logout': undefined },
     );
     await signedIn();
     act(() => workspace().setSearchQuery('  Fit '));

@@ -1,12 +1,23 @@
 import { Download, FileSpreadsheet, Folder, List, Plus, Save, Trash2, WalletCards } from 'lucide-react';
 import { formatMoney, quoteGrandTotal } from '../services/model';
-import type { LineItemFields, QuoteFields, SectionFields } from '../services/quoteEdits';
 import type { Quote } from '../services/types';
 import { MetricCard } from './MetricCard';
 import { QuoteSectionCard } from './QuoteSectionCard';
-import type { ExportKind } from './workspaceProps';
+import type { ExportKind, WorkspaceProps } from './workspaceProps';
 
-interface QuoteEditorProps {
+type QuoteEditProps = Pick<
+  WorkspaceProps,
+  | 'updateQuoteFields'
+  | 'addSection'
+  | 'updateSection'
+  | 'removeSection'
+  | 'addLineItem'
+  | 'updateLineItem'
+  | 'removeLineItem'
+  | 'openExternalUrl'
+>;
+
+interface QuoteEditorProps extends QuoteEditProps {
   quote: Quote;
   sectionCount: number;
   lineItemCount: number;
@@ -14,14 +25,6 @@ interface QuoteEditorProps {
   setExportKind: (kind: ExportKind) => void;
   onSave: () => void;
   onDelete: (id: string) => void;
-  updateQuoteFields: (fields: QuoteFields) => void;
-  addSection: () => void;
-  updateSection: (sectionId: string, fields: SectionFields) => void;
-  removeSection: (sectionId: string) => void;
-  addLineItem: (sectionId: string) => void;
-  updateLineItem: (sectionId: string, itemId: string, fields: LineItemFields) => void;
-  removeLineItem: (sectionId: string, itemId: string) => void;
-  openExternalUrl: (url: string) => void;
 }
 
 export function QuoteEditor({

@@ -1,18 +1,16 @@
 import { Plus, Trash2 } from 'lucide-react';
 import { formatMoney, sectionTotal } from '../services/model';
-import type { LineItemFields, SectionFields } from '../services/quoteEdits';
 import type { QuoteSection } from '../services/types';
 import { LineItemRow } from './LineItemRow';
+import type { WorkspaceProps } from './workspaceProps';
 
-interface QuoteSectionCardProps {
+interface QuoteSectionCardProps
+  extends Pick<
+    WorkspaceProps,
+    'updateSection' | 'removeSection' | 'addLineItem' | 'updateLineItem' | 'removeLineItem' | 'openExternalUrl'
+  > {
   section: QuoteSection;
   currency: string;
-  updateSection: (sectionId: string, fields: SectionFields) => void;
-  removeSection: (sectionId: string) => void;
-  addLineItem: (sectionId: string) => void;
-  updateLineItem: (sectionId: string, itemId: string, fields: LineItemFields) => void;
-  removeLineItem: (sectionId: string, itemId: string) => void;
-  openExternalUrl: (url: string) => void;
 }
 
 const COLUMN_HEADS = ['Code', 'Item', 'Supplier', 'URL', 'Qty', 'Price', 'Total', ''];

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { describe, expect, it } from 'vitest';
 import { App } from '../App';
 import type { Quote, QuoteSummary, User } from '../services/types';
-import { installBridge, type CommandHandler } from '../test/fakeBridge';
+import { installDesktop, type ApiRoute, type CommandHandler } from '../test/fakeBridge';
 
 const amira: User = { username: 'amira', display_name: 'Amira', role: 'user', must_change_password: false };
 
@@ -30,26 +30,18 @@ const LISTED = [
   summary('c', '', ''),
 ];
 
-type ApiAnswer = (args: Record<string, unknown>) => unknown;
-
 // The real workspace in a desktop window whose store lists LISTED and whose backend signs
 // Amira in; commands and backend paths may be replaced.
-function desktop(commands: Record<string, CommandHandler> = {}, api: Record<string, ApiAnswer> = {}) {
-  const routes: Record<string, ApiAnswer> = {
-    '/auth/login': () => ({ status: 200, body: { access_token: 'tok', expires_at: null, user: amira } }),
-    '/sync/quotes': () => ({ status: 200, body: { quotes: [] } }),
-    '/auth/logout': () => ({ status: 200, body: {} }),
-    ...api,
-  };
-  return installBridge({
-    check_update_manifest: () => ({ manifest: null, diagnostics: {} }),
-    list_quotes: () => LISTED,
-    list_all_quotes: () => [],
-    list_deleted_quotes: () => [],
-    get_quote: (args) => quoteOf(LISTED.find((entry) => entry.id === args?.id)!, 10),
-    api_request: (args) => routes[String(args?.path)](args ?? {}),
-    ...commands,
-  });
+function desktop(commands: Record<string, CommandHandler> = {}, api: Record<string, ApiRoute> = {}) {
+  return installDesktop(
+    amira,
+    {
+      list_quotes: () => LISTED,
+      get_quote: (args) => quoteOf(LISTED.find((entry) => entry.id === args?.id)!, 10),
+      ...commands,
+    },
+    api,
+  );
 }
 
 async function signedIn() {

@@ -31,3 +31,35 @@ export function deferred<T>(): Deferred<T> {
   });
   return { promise, resolve, reject };
 }
+
+export type ApiRoute = (args: Record<string, unknown>) => unknown;
+
+// A desktop window whose back end has no update to offer, an empty store and a backend that
+// signs `user` in and syncs nothing; tests replace single commands or backend paths, and a
+// path without a route answers as an unreachable backend.
+export function installDesktop(
+  user: unknown,
+  commands: Record<string, CommandHandler> = {},
+  api: Record<string, ApiRoute | undefined> = {},
+) {
+  const routes: Record<string, ApiRoute | undefined> = {
+    '/auth/login': () => ({ status: 200, body: { access_token: 'tok', expires_at: null, user } }),
+    '/sync/quotes': () => ({ status: 200, body: { quotes: [] } }),
+    '/auth/logout': () => ({ status: 200, body: {} }),
+    ...api,
+  };
+  return installBridge({
+    check_update_manifest: () => ({ manifest: null, diagnostics: {} }),
+    list_quotes: () => [],
+    list_all_quotes: () => [],
+    list_deleted_quotes: () => [],
+    api_request: (args) => {
+      const route = routes[String(args?.path)];
+      if (!route) {
+        throw 'Could not reach RUDI Quote backend at 127.0.0.1. Check internet connection or VPN/firewall. (refused)';
+      }
+      return route(args ?? {});
+    },
+    ...commands,
+  });
+}
