@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build and the tests need. Idempotent, and quiet
-# when everything is already there.
+# Installs every Debian package that the build and the tests need, then checks that the
+# Node.js found is one that the front end's tools support. Idempotent, asks nothing, and
+# quiet when everything is already there.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -24,10 +26,22 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
+  echo "A first install takes several minutes (about a quarter of an hour on a fresh system)."
+  # sudo drops the environment, so the front end is set inside it; -q keeps apt's one line
+  # per step and leaves out the progress bars that need a terminal.
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# ui/package.json names the oldest Node.js that every locked front-end package supports.
+oldest=$(sed -n 's/^ *"node": *"[^0-9]*\([0-9][0-9]*\.[0-9][0-9]*\).*/\1/p' ui/package.json)
+found=$(node --version 2>/dev/null || true)
+if [ -z "$found" ] || [ "$(printf '%s\n%s\n' "$oldest" "${found#v}" | sort -V | head -n 1)" != "$oldest" ]; then
+  echo "Node.js $oldest or newer is needed; found ${found:-none}" >&2
+  exit 1
+fi
