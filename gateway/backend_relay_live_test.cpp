@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -220,7 +221,11 @@ TEST_F(LiveRelay, FollowsTenRedirectsButNotEleven) {
     EXPECT_EQ(ten->status, 200);
     auto eleven = relay({https_base(), "GET", "/redirect/11/302/echo", std::nullopt, std::nullopt});
     ASSERT_FALSE(eleven);
-    EXPECT_EQ(eleven.error(), unreachable_prefix() + "Maximum (10) redirects followed)");
+    EXPECT_EQ(eleven.error(),
+              unreachable_prefix() +
+                  testing::curl_failure_text("http://127.0.0.1:" + fmt::to_string(plain_->port()) +
+                                             "/redirect/11/302/echo") +
+                  ")");
 }
 
 TEST_F(LiveRelay, RedirectToAnotherOriginDropsTheToken) {
@@ -238,7 +243,7 @@ TEST_F(LiveRelay, TransportFailuresNameTheBackendHost) {
                           "GET", "/x", std::nullopt, std::nullopt});
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.error().starts_with(unreachable_prefix())) << refused.error();
-    EXPECT_NE(refused.error().find("Couldn't connect to server"), std::string::npos)
+    EXPECT_NE(refused.error().find(curl_easy_strerror(CURLE_COULDNT_CONNECT)), std::string::npos)
         << refused.error();
     EXPECT_TRUE(refused.error().ends_with(")"));
 

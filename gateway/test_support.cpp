@@ -1,6 +1,7 @@
 #include "gateway/test_support.h"
 
 #include <arpa/inet.h>
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <netinet/in.h>
@@ -211,6 +212,26 @@ int refused_port() {
     int port = bind_loopback(fd);
     close(fd);
     return port;
+}
+
+std::string curl_failure_text(const std::string& url, long max_redirects, long timeout_ms) {
+    CURL* easy = curl_easy_init();
+    char error_text[CURL_ERROR_SIZE] = "";
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_text);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, max_redirects);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout_ms);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION,
+                     +[](char*, size_t size, size_t count, void*) { return size * count; });
+    CURLcode code = curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+    if (code == CURLE_OK) return "";
+    return error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+}
+
+std::string_view before_timing(std::string_view text) {
+    return text.substr(0, text.find(" after "));
 }
 
 }  // namespace rudi::gateway::testing

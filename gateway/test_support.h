@@ -81,4 +81,13 @@ class SilentListener {
 // A free port with nothing listening on it (bound, then closed).
 int refused_port();
 
+// The failure text that this machine's libcurl itself gives for a plain GET of `url`
+// (at most `max_redirects` redirects, `timeout_ms` in all when not 0), so that tests compare
+// with the library's own wording instead of one version's.
+std::string curl_failure_text(const std::string& url, long max_redirects = 10, long timeout_ms = 0);
+
+// `text` up to libcurl's measured part (" after <N> ms", " after <N> milliseconds"), which
+// differs from one run to the next.
+std::string_view before_timing(std::string_view text);
+
 }  // namespace rudi::gateway::testing

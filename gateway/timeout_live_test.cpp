@@ -37,10 +37,15 @@ TEST(LiveTimeout, EveryExchangeEndsAfterTheTotalTimeOut) {
         return apply_update(m);
     });
 
+    // libcurl's own words for a time-out, from a short one of its own.
+    const std::string timed_out =
+        std::string(testing::before_timing(testing::curl_failure_text(silent_base, 10, 100))) +
+        " after ";
+
     auto silent_result = relay_silent.get();
     ASSERT_FALSE(silent_result);
     EXPECT_TRUE(silent_result.error().starts_with("Could not reach RUDI Quote backend at "));
-    EXPECT_NE(silent_result.error().find("(Operation timed out after "), std::string::npos)
+    EXPECT_NE(silent_result.error().find("(" + timed_out), std::string::npos)
         << silent_result.error();
 
     auto stalling_result = relay_stalling.get();
@@ -51,12 +56,12 @@ TEST(LiveTimeout, EveryExchangeEndsAfterTheTotalTimeOut) {
 
     auto check_result = check_stalling.get();
     ASSERT_FALSE(check_result);
-    EXPECT_TRUE(check_result.error().starts_with("Operation timed out after "))
+    EXPECT_TRUE(check_result.error().starts_with(timed_out))
         << check_result.error();
 
     auto download_result = download_stalling.get();
     ASSERT_FALSE(download_result);
-    EXPECT_TRUE(download_result.error().starts_with("Operation timed out after "))
+    EXPECT_TRUE(download_result.error().starts_with(timed_out))
         << download_result.error();
     EXPECT_FALSE(std::filesystem::exists(tmp.path() / "rudi-quote-updates"));
     unsetenv("TMPDIR");

@@ -157,11 +157,11 @@ TEST_F(LiveUpdate, CheckFailures) {
         EXPECT_EQ(result.error(), text);
     }
     // Transport failures are the client's own text, with nothing around it.
-    auto refused = check_update_manifest(
-        fmt::format("http://127.0.0.1:{}", testing::refused_port()), "0.1.14", options_);
+    std::string refused_url = fmt::format("http://127.0.0.1:{}", testing::refused_port());
+    auto refused = check_update_manifest(refused_url, "0.1.14", options_);
     ASSERT_FALSE(refused);
-    EXPECT_TRUE(refused.error().starts_with("Failed to connect to 127.0.0.1 port "))
-        << refused.error();
+    EXPECT_EQ(testing::before_timing(refused.error()),
+              testing::before_timing(testing::curl_failure_text(refused_url)));
     EXPECT_TRUE(
         check_update_manifest("not a url", "0.1.14", options_).error().starts_with("URL rejected"));
 }
@@ -206,11 +206,10 @@ TEST_F(LiveUpdate, MismatchWritesNothing) {
 TEST_F(LiveUpdate, DownloadFailures) {
     auto not_found = apply_update(download(reply(404, "no"), "", "setup.sh"), options_);
     EXPECT_EQ(not_found.error(), "Update download failed with HTTP 404 Not Found");
-    auto refused = apply_update(
-        download(fmt::format("http://127.0.0.1:{}/x", testing::refused_port()), "", "setup.sh"),
-        options_);
-    EXPECT_TRUE(refused.error().starts_with("Failed to connect to 127.0.0.1 port "))
-        << refused.error();
+    std::string refused_url = fmt::format("http://127.0.0.1:{}/x", testing::refused_port());
+    auto refused = apply_update(download(refused_url, "", "setup.sh"), options_);
+    EXPECT_EQ(testing::before_timing(refused.error()),
+              testing::before_timing(testing::curl_failure_text(refused_url)));
     EXPECT_TRUE(
         apply_update(download("", "", "setup.sh"), options_).error().starts_with("URL rejected"));
     EXPECT_FALSE(fs::exists(tmp_->path() / "rudi-quote-updates"));

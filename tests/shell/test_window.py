@@ -6,6 +6,7 @@ Run as: test_window.py --app RUDI_QUOTE_AUTOMATION --product RUDI_QUOTE --dist U
 
 import argparse
 import http.server
+import json
 import os
 import shutil
 import subprocess
@@ -333,7 +334,7 @@ class OtherOriginInMainWindow(unittest.TestCase):
             self.assertEqual(report["bridge"], "undefined")
             self.assertEqual(report["flag"], "undefined")
             if report["channel"] == "true":
-                self.assertEqual(report["answer"], '{"ok":false,"error":"%s"}' % REFUSED)
+                self.assertEqual(json.loads(report["answer"]), {"ok": False, "error": REFUSED})
             driver.navigate(LOCAL_ORIGIN)
             driver.wait_for("return document.readyState === 'complete'")
             self.assertEqual(driver.execute_async(INVOKE, "list_quotes", {}), {"ok": []})
