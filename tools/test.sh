@@ -14,7 +14,7 @@ cmake --build build
 # Every path under the home folder (this checkout aside) and every entry of /tmp.
 listing() {
   { find "$HOME" -xdev -path "$PWD" -prune -o -print 2>/dev/null || true
-    find /tmp -mindepth 1 -maxdepth 1 2>/dev/null || true; } | sort -u
+    find /tmp -mindepth 1 -maxdepth 1 2>/dev/null || true; } | LC_ALL=C sort -u -T build
 }
 before=$(listing)
 

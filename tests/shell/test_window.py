@@ -364,8 +364,8 @@ class Restart(unittest.TestCase):
 
 
 class StartUpFailure(unittest.TestCase):
-    def run_product(self, env):
-        return subprocess.run([OPTIONS.product], env=env, capture_output=True, text=True, timeout=60)
+    def run_product(self, env, cwd=None):
+        return subprocess.run([OPTIONS.product], env=env, cwd=cwd, capture_output=True, text=True, timeout=60)
 
     def test_unusable_data_folder_ends_start_up_in_the_set_up_step(self):
         folders = Folders()
@@ -382,10 +382,12 @@ class StartUpFailure(unittest.TestCase):
     def test_no_known_data_folder_ends_start_up_with_unknown_path(self):
         folders = Folders()
         try:
+            # A relative XDG_DATA_HOME counts as none; the web view's own data still goes to it,
+            # inside the private folder, instead of the account's home from the user database.
             env = folders.env()
             del env["HOME"]
-            del env["XDG_DATA_HOME"]
-            ran = self.run_product(env)
+            env["XDG_DATA_HOME"] = "data"
+            ran = self.run_product(env, cwd=folders.root)
             self.assertNotEqual(ran.returncode, 0)
             self.assertIn("Failed to setup app: error encountered during setup hook: unknown path", ran.stderr)
         finally:
