@@ -11,10 +11,13 @@ echo "Building (a first build takes several minutes)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 
-# Every path under the home folder (this checkout aside) and every entry of /tmp.
+# Every path under the home folder (this checkout aside) and every entry of /tmp but the X
+# server's socket folder, which a desktop system makes at boot and the first X server makes
+# where it is missing.
 listing() {
   { find "$HOME" -xdev -path "$PWD" -prune -o -print 2>/dev/null || true
-    find /tmp -mindepth 1 -maxdepth 1 2>/dev/null || true; } | LC_ALL=C sort -u -T build
+    find /tmp -mindepth 1 -maxdepth 1 ! -path /tmp/.X11-unix 2>/dev/null || true; } |
+    LC_ALL=C sort -u -T build
 }
 before=$(listing)
 
