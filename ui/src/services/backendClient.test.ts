@@ -167,8 +167,11 @@ describe('backend operations', () => {
     expect(sent[0].headers.get('Authorization')).toBeNull();
   });
 
-  it('fails a sign-in answer without a user with its own error', async () => {
-    installFetch(API_BASE_URL, { 'POST /auth/login': () => json({ access_token: 'tok' }) });
+  it.each([
+    ['without a user', { access_token: 'tok' }],
+    ['whose user has a display name that is no text', { access_token: 'tok', user: { username: 'u', display_name: {} } }],
+  ])('fails a sign-in answer %s with its own error', async (_, answer) => {
+    installFetch(API_BASE_URL, { 'POST /auth/login': () => json(answer) });
     const failure = await failureOf(authLogin('a', 'b'));
     expect(failure).toBeInstanceOf(Error);
     expect(failure).not.toBeInstanceOf(ApiError);
@@ -182,7 +185,14 @@ describe('backend operations', () => {
     expect(JSON.parse(sent[0].body!)).toEqual({ current_password: 'old', new_password: 'new-pass' });
   });
 
-  it.each([[null], ['done'], [[1]]])('fails a password change answered by %j with its own error', async (body) => {
+  it.each([
+    [null],
+    ['done'],
+    [[1]],
+    [{ username: 'u', display_name: { first: 'U' } }],
+    [{ username: ['u'] }],
+    [{ username: 'u', role: 1 }],
+  ])('fails a password change answered by %j with its own error', async (body) => {
     installBridge({ api_request: () => ({ status: 200, body }) });
     const failure = await failureOf(authChangePassword(session, 'old', 'new'));
     expect(failure).not.toBeInstanceOf(ApiError);

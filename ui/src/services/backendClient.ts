@@ -15,6 +15,17 @@ function isJsonObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+// The screens show these members as text; a member of another kind would break them.
+const SHOWN_USER_MEMBERS = ['username', 'display_name', 'role'] as const;
+
+function isShownText(value: unknown): boolean {
+  return value === undefined || value === null || typeof value === 'string';
+}
+
+function isUser(value: unknown): value is User {
+  return isJsonObject(value) && SHOWN_USER_MEMBERS.every((member) => isShownText(value[member]));
+}
+
 function detailText(detail: unknown): string {
   return typeof detail === 'string' ? detail : JSON.stringify(detail);
 }
@@ -109,7 +120,7 @@ export async function authLogin(username: string, password: string): Promise<Aut
       device: { device_label: navigator.userAgent, app_version: APP_VERSION },
     }),
   });
-  if (!isJsonObject(answer) || !isJsonObject(answer.user)) {
+  if (!isJsonObject(answer) || !isUser(answer.user)) {
     throw new Error('The sign-in answer holds no user.');
   }
   return { access_token: answer.access_token, expires_at: answer.expires_at, user: answer.user };
@@ -125,8 +136,8 @@ export async function authChangePassword(
     headers: bearer(session),
     body: JSON.stringify({ current_password: currentPassword, new_password: newPassword }),
   });
-  // The answer becomes the session's user, which every screen reads; a non-object would break them.
-  if (!isJsonObject(answer)) {
+  // The answer becomes the session's user, which every screen reads.
+  if (!isUser(answer)) {
     throw new Error('The password change answer holds no user.');
   }
   return answer;

@@ -1,20 +1,34 @@
 import { newId, nowIso, toQuoteSummary } from './model';
-import type { Quote, QuoteSummary, QuoteTombstone } from './types';
+import { QuoteReadError, readQuote, readText } from './quoteRecord';
+import type { Quote, QuoteSummary, QuoteTombstone, RemoteChange } from './types';
 
 const QUOTES_KEY = 'rudi-quote:quotes';
 const DELETED_QUOTES_KEY = 'rudi-quote:deleted-quotes';
+
+// A stored entry that is no quote would break every screen that shows it; it is left out.
+function storedQuote(entry: unknown): Quote[] {
+  try {
+    return [readQuote(entry)];
+  } catch (failure) {
+    if (failure instanceof QuoteReadError) {
+      return [];
+    }
+    throw failure;
+  }
+}
 
 function readQuotes(): Quote[] {
   const text = localStorage.getItem(QUOTES_KEY);
   if (!text) {
     return [];
   }
+  let parsed: unknown;
   try {
-    const parsed: unknown = JSON.parse(text);
-    return Array.isArray(parsed) ? (parsed as Quote[]) : [];
+    parsed = JSON.parse(text);
   } catch {
     return [];
   }
+  return Array.isArray(parsed) ? parsed.flatMap(storedQuote) : [];
 }
 
 function writeQuotes(quotes: Quote[]): void {
@@ -30,15 +44,22 @@ function readTombstones(): QuoteTombstone[] {
   if (!Array.isArray(parsed)) {
     throw new Error('The stored quote deletions are not a list.');
   }
-  return parsed as QuoteTombstone[];
+  return parsed.filter(isTombstone);
+}
+
+// An entry without a text id and time could never be sent, and would fail every sync.
+function isTombstone(entry: unknown): entry is QuoteTombstone {
+  const { id, deletedAt } = (entry ?? {}) as Partial<Record<keyof QuoteTombstone, unknown>>;
+  return typeof id === 'string' && typeof deletedAt === 'string';
 }
 
 function writeTombstones(tombstones: QuoteTombstone[]): void {
   localStorage.setItem(DELETED_QUOTES_KEY, JSON.stringify(tombstones));
 }
 
-function isNotNewer(stored: string | undefined, incoming: string | undefined): boolean {
-  return (stored ?? '') <= (incoming ?? '');
+// Timestamps compare as plain text, character code by character code, as the back end does.
+function isNotNewer(stored: string, incoming: string): boolean {
+  return stored <= incoming;
 }
 
 export function storedQuoteSummaries(): QuoteSummary[] {
@@ -97,22 +118,78 @@ export function storedTombstones(): QuoteTombstone[] {
   return readTombstones();
 }
 
-export function applyRemoteStoredQuote(incoming: Quote): void {
-  const quotes = readQuotes();
-  const index = quotes.findIndex((stored) => stored.id === incoming.id);
-  if (index === -1) {
-    quotes.unshift(incoming);
-  } else if (isNotNewer(quotes[index].updatedAt, incoming.updatedAt)) {
-    quotes[index] = incoming;
-  }
-  writeQuotes(quotes);
+interface Slot {
+  quote: Quote;
+  removed: boolean;
 }
 
-export function applyRemoteStoredDelete(id: string, deletedAt: string): void {
-  const quotes = readQuotes();
-  const index = quotes.findIndex((stored) => stored.id === id);
-  if (index !== -1 && isNotNewer(quotes[index].updatedAt, deletedAt)) {
-    quotes.splice(index, 1);
-    writeQuotes(quotes);
+// The stored list being merged with a sync answer, in memory. Each id keeps its live places in
+// list order, so that a change finds the first stored quote of its id at once; quotes new to
+// the list go in front of it, the latest first.
+class MergedList {
+  private readonly stored: Slot[];
+  private readonly added: Slot[] = [];
+  private readonly liveById = new Map<string, Slot[]>();
+  changed = false;
+
+  constructor(quotes: Quote[]) {
+    this.stored = quotes.map((quote) => ({ quote, removed: false }));
+    for (const slot of this.stored) {
+      const live = this.liveById.get(slot.quote.id);
+      if (live) {
+        live.push(slot);
+      } else {
+        this.liveById.set(slot.quote.id, [slot]);
+      }
+    }
+  }
+
+  takeQuote(incoming: Quote): void {
+    const first = this.liveById.get(incoming.id)?.[0];
+    if (!first) {
+      const slot = { quote: incoming, removed: false };
+      this.added.push(slot);
+      this.liveById.set(incoming.id, [slot]);
+      this.changed = true;
+    } else if (isNotNewer(first.quote.updatedAt, incoming.updatedAt)) {
+      first.quote = incoming;
+      this.changed = true;
+    }
+  }
+
+  takeDeletion(id: string, deletedAt: string): void {
+    const live = this.liveById.get(id);
+    const first = live?.[0];
+    if (live && first && isNotNewer(first.quote.updatedAt, deletedAt)) {
+      first.removed = true;
+      live.shift();
+      this.changed = true;
+    }
+  }
+
+  quotes(): Quote[] {
+    return [...this.added].reverse().concat(this.stored).flatMap((slot) => (slot.removed ? [] : [slot.quote]));
+  }
+}
+
+// Applies a sync answer's changes in their order with one read and one write of the list, with
+// the result that applying them one at a time gives: a quote whose id is not stored goes to the
+// front, otherwise it replaces the first stored quote of its id unless that one is newer; a
+// deletion removes the first stored quote of its id unless that one is newer. The first change
+// that cannot be read ends the walk with its fault; the changes before it stay applied.
+export function applyRemoteStoredChanges(changes: readonly RemoteChange[]): void {
+  const list = new MergedList(readQuotes());
+  try {
+    for (const change of changes) {
+      if (change.kind === 'quote') {
+        list.takeQuote(readQuote(change.quote));
+      } else {
+        list.takeDeletion(readText(change.id), readText(change.deletedAt));
+      }
+    }
+  } finally {
+    if (list.changed) {
+      writeQuotes(list.quotes());
+    }
   }
 }

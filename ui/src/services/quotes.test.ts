@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installBridge } from '../test/fakeBridge';
 import {
+  applyRemoteChanges,
   applyRemoteDelete,
   applyRemoteQuote,
   createQuote,
@@ -13,7 +14,7 @@ import {
   listQuotes,
   saveQuote,
 } from './quotes';
-import type { Quote } from './types';
+import type { Quote, RemoteChange } from './types';
 
 function quote(id: string, updatedAt: string, title = `Quote ${id}`): Quote {
   return {
@@ -223,4 +224,130 @@ describe('the fallback store in browser-only mode', () => {
     expect(stored().map((q) => q.id)).toEqual(['a']);
     await expect(listDeletedQuotes()).resolves.toEqual([]);
   });
+
+  it('leaves out stored entries that are no quotes, and keeps their text until the next write', async () => {
+    const text = JSON.stringify([
+      null,
+      5,
+      'a',
+      { id: 'no-sections', title: 't', code: 'c', currency: 'AED', createdAt: 'c', updatedAt: 'u' },
+      { ...quote('bad-item', '9'), sections: [{ id: 's', title: 'S', items: [{ id: 'i', price: '3' }] }] },
+      quote('a', '2026-01-01T00:00:00.000Z'),
+      ['arr', 'T', 'C', 'USD', 'c', '2026-02-01T00:00:00.000Z', []],
+    ]);
+    localStorage.setItem('rudi-quote:quotes', text);
+    await expect(listQuotes()).resolves.toMatchObject([{ id: 'arr', currency: 'USD' }, { id: 'a', grandTotal: 6 }]);
+    await expect(listAllQuotes()).resolves.toMatchObject([
+      quote('a', '2026-01-01T00:00:00.000Z'),
+      { id: 'arr', title: 'T', code: 'C', currency: 'USD', createdAt: 'c', updatedAt: '2026-02-01T00:00:00.000Z', sections: [] },
+    ]);
+    await expect(getQuote('no-sections')).rejects.toThrow('Quote not found');
+    expect(localStorage.getItem('rudi-quote:quotes')).toBe(text);
+    await saveQuote(quote('n', 'x'));
+    expect(stored().map((q) => q.id)).toEqual(['n', 'a', 'arr']);
+  });
+
+  it('leaves out stored tombstones without a text id and time', async () => {
+    const kept = { id: 'a', deletedAt: '2026-01-01T00:00:00.000Z' };
+    localStorage.setItem('rudi-quote:deleted-quotes', JSON.stringify([null, 5, { id: 'b' }, { id: 1, deletedAt: 'x' }, kept]));
+    await expect(listDeletedQuotes()).resolves.toEqual([kept]);
+  });
 });
+
+// The rules of the fallback store, applied one change at a time to a list in memory.
+function oneByOne(start: Quote[], changes: RemoteChange[]): Quote[] {
+  const list = [...start];
+  for (const change of changes) {
+    if (change.kind === 'quote') {
+      const incoming = change.quote as Quote;
+      const index = list.findIndex((q) => q.id === incoming.id);
+      if (index === -1) {
+        list.unshift(incoming);
+      } else if (list[index].updatedAt <= incoming.updatedAt) {
+        list[index] = incoming;
+      }
+    } else {
+      const index = list.findIndex((q) => q.id === change.id);
+      if (index !== -1 && list[index].updatedAt <= (change.deletedAt as string)) {
+        list.splice(index, 1);
+      }
+    }
+  }
+  return list;
+}
+
+// A small fixed-seed generator, so that a failing case can be run again.
+function randomSource(seed: number) {
+  let state = seed;
+  return (below: number) => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return Math.floor((state / 2147483648) * below);
+  };
+}
+
+describe('applying a sync answer in browser-only mode', () => {
+  const ids = ['a', 'b', 'c', 'd'];
+  const times = ['2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00+00:00', '2026-01-02T00:00:00.000Z'];
+
+  it('gives the list that applying the changes one at a time gives, with its duplicates and repeats', async () => {
+    const random = randomSource(14);
+    for (let run = 0; run < 400; run += 1) {
+      let made = 0;
+      const some = (from: string[]) => from[random(from.length)];
+      const madeQuote = (source: string) => quote(some(ids), some(times), `${source} ${(made += 1)}`);
+      const start = Array.from({ length: random(6) }, () => madeQuote('stored'));
+      const changes: RemoteChange[] = Array.from({ length: random(10) }, () =>
+        random(3) === 0
+          ? { kind: 'delete', id: some(ids), deletedAt: some(times) }
+          : { kind: 'quote', quote: madeQuote('remote') },
+      );
+      store(start);
+      await applyRemoteChanges(changes);
+      const expected = oneByOne(start, changes).map((q) => q.title);
+      expect(stored().map((q) => q.title), JSON.stringify({ start, changes })).toEqual(expected);
+    }
+  });
+
+  it('reads the list once and writes it once, however many changes the answer holds', async () => {
+    store(ids.map((id) => quote(id, times[0])));
+    const reads = vi.spyOn(Storage.prototype, 'getItem');
+    const writes = vi.spyOn(Storage.prototype, 'setItem');
+    await applyRemoteChanges(
+      Array.from({ length: 50 }, (_, n): RemoteChange => ({ kind: 'quote', quote: quote(`new-${n}`, times[2]) })),
+    );
+    expect(reads.mock.calls.filter(([key]) => key === 'rudi-quote:quotes')).toHaveLength(1);
+    expect(writes.mock.calls.map(([key]) => key)).toEqual(['rudi-quote:quotes']);
+    expect(stored()).toHaveLength(54);
+  });
+
+  it('writes nothing when no change takes effect', async () => {
+    localStorage.setItem('rudi-quote:quotes', JSON.stringify([quote('a', times[2])]));
+    const writes = vi.spyOn(Storage.prototype, 'setItem');
+    await applyRemoteChanges([
+      { kind: 'quote', quote: quote('a', times[0], 'older') },
+      { kind: 'delete', id: 'a', deletedAt: times[0] },
+      { kind: 'delete', id: 'zz', deletedAt: times[2] },
+    ]);
+    expect(writes).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['a quote that is a number', { kind: 'quote', quote: 5 }, 'invalid type: integer `5`, expected struct Quote'],
+    ['a quote without sections', { kind: 'quote', quote: { ...quote('x', times[2]), sections: undefined } }, 'missing field `sections`'],
+    ['a deletion with a numeric id', { kind: 'delete', id: 7, deletedAt: times[2] }, 'invalid type: integer `7`, expected a string'],
+    ['a deletion with a numeric time', { kind: 'delete', id: 'a', deletedAt: 20260102 }, 'invalid type: integer `20260102`, expected a string'],
+  ] as [string, RemoteChange, string][])(
+    'stops at %s: the changes before it stay applied, it and those after are not stored',
+    async (_, wrong, fault) => {
+      store([quote('a', times[0])]);
+      const changes: RemoteChange[] = [
+        { kind: 'quote', quote: quote('before', times[2]) },
+        wrong,
+        { kind: 'quote', quote: quote('after', times[2]) },
+      ];
+      await expect(applyRemoteChanges(changes)).rejects.toThrow(fault);
+      expect(stored().map((q) => q.id)).toEqual(['before', 'a']);
+    },
+  );
+});
+

@@ -2,7 +2,7 @@ import { invokeCommand, isDesktopShell } from './bridge';
 import { downloadQuoteCsv, openPrintView } from './browserExport';
 import * as fallback from './fallbackStore';
 import { nowIso } from './model';
-import type { DocumentType, Quote, QuoteSummary, QuoteTombstone } from './types';
+import type { DocumentType, Quote, QuoteSummary, QuoteTombstone, RemoteChange } from './types';
 
 export async function listQuotes(): Promise<QuoteSummary[]> {
   return isDesktopShell() ? invokeCommand<QuoteSummary[]>('list_quotes') : fallback.storedQuoteSummaries();
@@ -42,18 +42,26 @@ export async function listDeletedQuotes(): Promise<QuoteTombstone[]> {
 }
 
 export async function applyRemoteQuote(quote: Quote): Promise<void> {
-  if (isDesktopShell()) {
-    await invokeCommand<null>('apply_remote_quote', { quote });
-  } else {
-    fallback.applyRemoteStoredQuote(quote);
-  }
+  await applyRemoteChanges([{ kind: 'quote', quote }]);
 }
 
 export async function applyRemoteDelete(id: string, deletedAt: string): Promise<void> {
-  if (isDesktopShell()) {
-    await invokeCommand<null>('apply_remote_delete', { id, deletedAt });
-  } else {
-    fallback.applyRemoteStoredDelete(id, deletedAt);
+  await applyRemoteChanges([{ kind: 'delete', id, deletedAt }]);
+}
+
+// The desktop store takes one command per change, in order; the fallback store takes the whole
+// answer at once, since each of its writes rewrites the whole list.
+export async function applyRemoteChanges(changes: readonly RemoteChange[]): Promise<void> {
+  if (!isDesktopShell()) {
+    fallback.applyRemoteStoredChanges(changes);
+    return;
+  }
+  for (const change of changes) {
+    if (change.kind === 'quote') {
+      await invokeCommand<null>('apply_remote_quote', { quote: change.quote });
+    } else {
+      await invokeCommand<null>('apply_remote_delete', { id: change.id, deletedAt: change.deletedAt });
+    }
   }
 }
 

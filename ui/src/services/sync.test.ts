@@ -138,6 +138,44 @@ describe('syncQuotes in browser-only mode', () => {
     expect(JSON.parse(localStorage.getItem('rudi-quote:deleted-quotes')!)).toEqual(body.deleted_quotes);
   });
 
+  it.each([
+    ['a number', 5],
+    ['a text', 'quote'],
+    ['an object without id', { title: 't', code: 'c', currency: 'AED', createdAt: 'c', updatedAt: 'u', sections: [] }],
+    ['an object without sections', { id: 'x', title: 't', code: 'c', currency: 'AED', createdAt: 'c', updatedAt: 'u' }],
+    ['a quote whose item has a text price', { ...quote('x', 'u'), sections: [{ id: 's', title: 'S', items: [{ id: 'i', item: '', supplier: '', url: '', quantity: 1, price: '2' }] }] }],
+  ])('fails on data that is %s, storing it not and what follows not', async (_, data) => {
+    localStorage.setItem('rudi-quote:quotes', JSON.stringify([quote('local', '2026-01-01T00:00:00.000Z')]));
+    installFetch(API_BASE_URL, {
+      'POST /sync/quotes': () =>
+        json({
+          quotes: [
+            null,
+            7,
+            { id: 'first', data: quote('first', '2026-03-01T00:00:00.000Z') },
+            { id: 'wrong', data },
+            { id: 'later', data: quote('later', '2026-03-01T00:00:00.000Z') },
+          ],
+        }),
+    });
+    await expect(syncQuotes(session)).rejects.toBeInstanceOf(Error);
+    expect(JSON.parse(localStorage.getItem('rudi-quote:quotes')!).map((q: Quote) => q.id)).toEqual(['first', 'local']);
+  });
+
+  it('fails on a deletion whose id or time is no text, and applies one whose data is of no shape', async () => {
+    localStorage.setItem('rudi-quote:quotes', JSON.stringify([quote('a', '2026-01-01T00:00:00.000Z')]));
+    const answers = [
+      { quotes: [{ id: 'a', deleted_at: '2026-02-01T00:00:00.000Z', data: 'not a quote' }] },
+      { quotes: [{ id: 3, deleted_at: '2026-02-01T00:00:00.000Z' }] },
+      { quotes: [{ id: 'a', deleted_at: true }] },
+    ];
+    installFetch(API_BASE_URL, { 'POST /sync/quotes': () => json(answers.shift()) });
+    await syncQuotes(session);
+    expect(JSON.parse(localStorage.getItem('rudi-quote:quotes')!)).toEqual([]);
+    await expect(syncQuotes(session)).rejects.toThrow('invalid type: integer `3`, expected a string');
+    await expect(syncQuotes(session)).rejects.toThrow('invalid type: boolean `true`, expected a string');
+  });
+
   it('fails with the broken tombstone list before anything is sent', async () => {
     localStorage.setItem('rudi-quote:deleted-quotes', '[oops');
     const sent = installFetch(API_BASE_URL, {});

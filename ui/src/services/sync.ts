@@ -1,15 +1,30 @@
 import { apiRequest, bearer } from './backendClient';
-import { applyRemoteDelete, applyRemoteQuote, listAllQuotes, listDeletedQuotes } from './quotes';
-import type { AuthSession, Quote } from './types';
+import { applyRemoteChanges, listAllQuotes, listDeletedQuotes } from './quotes';
+import type { AuthSession, RemoteChange } from './types';
 
 interface SyncEntry {
-  id: string;
-  deleted_at?: string | null;
-  data?: Quote | null;
+  id?: unknown;
+  deleted_at?: unknown;
+  data?: unknown;
 }
 
 interface SyncResponse {
   quotes?: unknown;
+}
+
+// A deletion wins over data; an entry with neither, or that is no object, asks for nothing.
+function changeOf(entry: unknown): RemoteChange[] {
+  if (typeof entry !== 'object' || entry === null) {
+    return [];
+  }
+  const { id, deleted_at: deletedAt, data } = entry as SyncEntry;
+  if (deletedAt !== undefined && deletedAt !== null && deletedAt !== '') {
+    return [{ kind: 'delete', id, deletedAt }];
+  }
+  if (data !== undefined && data !== null) {
+    return [{ kind: 'quote', quote: data }];
+  }
+  return [];
 }
 
 export async function syncQuotes(session: AuthSession): Promise<void> {
@@ -26,11 +41,5 @@ export async function syncQuotes(session: AuthSession): Promise<void> {
   if (!Array.isArray(entries)) {
     throw new Error('The sync answer holds no quotes list.');
   }
-  for (const entry of entries as (SyncEntry | null)[]) {
-    if (entry?.deleted_at !== undefined && entry.deleted_at !== null && entry.deleted_at !== '') {
-      await applyRemoteDelete(entry.id, entry.deleted_at);
-    } else if (entry?.data !== undefined && entry.data !== null) {
-      await applyRemoteQuote(entry.data);
-    }
-  }
+  await applyRemoteChanges(entries.flatMap(changeOf));
 }

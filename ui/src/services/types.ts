@@ -38,6 +38,11 @@ export interface QuoteTombstone {
   deletedAt: string;
 }
 
+// One change that a sync answer asks for, as it came: the store that applies it checks it.
+export type RemoteChange =
+  | { kind: 'quote'; quote: unknown }
+  | { kind: 'delete'; id: unknown; deletedAt: unknown };
+
 export type DocumentType = 'indicative' | 'boq';
 
 export interface User {
