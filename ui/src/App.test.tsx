@@ -354,6 +354,34 @@ describe('synchronisation', () => {
   });
 });
 
+describe('wrong-shaped data in browser-only mode', () => {
+  it('keeps the page working when the stored list and the sync answer hold things that are no quotes', async () => {
+    localStorage.setItem('rudi-quote:quotes', JSON.stringify([null, { id: 'bare' }, 7, quote('local')]));
+    const answers = [
+      { quotes: [{ id: 'bad', data: { id: 'bad', updatedAt: '2027-01-01T00:00:00.000Z' } }] },
+      { quotes: [{ id: 'fine', data: quote('fine') }] },
+    ];
+    const sent = installFetch(API_BASE_URL, {
+      'POST /auth/login': () => json({ access_token: 'tok', expires_at: null, user: amira }),
+      'POST /sync/quotes': () => json(answers.shift()),
+    });
+    render(<App />);
+    await signIn();
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Sync error'));
+    expect(workspace().quoteSummaries.map((summary) => summary.id)).toEqual(['local']);
+    act(() => workspace().handleOpenQuote('local'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('local'));
+    act(() => workspace().handleOpenQuote('bare'));
+    await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
+    expect(workspace().activeQuote?.id).toBe('local');
+
+    act(() => workspace().runSync());
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    expect(JSON.parse(sent[2].body!).quotes.map((q: Quote) => q.id)).toEqual(['local']);
+    expect(workspace().quoteSummaries.map((summary) => summary.id).sort()).toEqual(['fine', 'local']);
+  });
+});
+
 describe('sign-out', () => {
   it('shows the login card prefilled, drops the quotes and keeps the search text', async () => {
     let listed = 'a';
@@ -380,6 +408,110 @@ describe('sign-out', () => {
     expect(workspace().searchQuery).toBe('  Fit ');
     expect(workspace().activeTab).toBe('quotes');
     expect(workspace().activeQuote).toBeNull();
+  });
+});
+
+describe('answers that come after a sign-out', () => {
+  const bilal: User = { username: 'bilal', display_name: 'Bilal', role: 'user', must_change_password: false };
+  const signInAs = (args: Record<string, unknown>) => {
+    const user = (args.body as { username: string }).username === 'bilal' ? bilal : amira;
+    return { status: 200, body: { access_token: `tok-${user.username}`, expires_at: null, user } };
+  };
+  const summary = (id: string) => ({ id, title: id, code: id, currency: 'AED', grandTotal: 0, updatedAt: 'u' });
+
+  // Each exchange waits for the test to answer it.
+  function heldSyncs() {
+    const held: ReturnType<typeof deferred<unknown>>[] = [];
+    const route = () => {
+      const answer = deferred<unknown>();
+      held.push(answer);
+      return answer.promise;
+    };
+    return { held, route };
+  }
+
+  it('drops a sync of the earlier session that ends while signed out', async () => {
+    const syncs = heldSyncs();
+    const lists: ReturnType<typeof deferred<unknown>>[] = [];
+    desktop(
+      {
+        list_quotes: () => {
+          const list = deferred<unknown>();
+          lists.push(list);
+          return list.promise;
+        },
+      },
+      { '/auth/login': signInAs, '/sync/quotes': syncs.route },
+    );
+    render(<App />);
+    await signIn('amira');
+    await waitFor(() => expect(syncs.held).toHaveLength(1));
+    act(() => workspace().handleLogout());
+    await act(async () => syncs.held[0].resolve({ status: 401, body: { detail: 'Invalid or expired token' } }));
+    await act(async () => lists.forEach((list) => list.resolve([summary('earlier')])));
+
+    await signIn('bilal');
+    await waitFor(() => expect(syncs.held).toHaveLength(2));
+    expect(workspace().authSession.user).toEqual(bilal);
+    expect(workspace().quoteSummaries).toEqual([]);
+    expect(screen.getByTestId('sync').textContent).toBe('syncing');
+    expect(screen.getByTestId('status').textContent).toBe('Signed in as Bilal');
+
+    await act(async () => syncs.held[1].resolve({ status: 200, body: { quotes: [] } }));
+    await act(async () => lists.slice(-2).forEach((list) => list.resolve([summary('now')])));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+    expect(workspace().quoteSummaries.map((listed) => listed.id)).toEqual(['now']);
+  });
+
+  it.each([
+    ['a failure', { status: 401, body: { detail: 'Invalid or expired token' } }],
+    ['the backend out of reach', new Error('relay down')],
+    ['a success', { status: 200, body: { quotes: [] } }],
+  ])('leaves the next session as it is when a sync of the earlier one ends with %s', async (_, answer) => {
+    const syncs = heldSyncs();
+    let listed = 'earlier';
+    desktop(
+      { list_quotes: () => [summary(listed)] },
+      { '/auth/login': signInAs, '/sync/quotes': syncs.route },
+    );
+    render(<App />);
+    await signIn('amira');
+    await waitFor(() => expect(syncs.held).toHaveLength(1));
+    act(() => workspace().handleLogout());
+    listed = 'now';
+    await signIn('bilal');
+    await waitFor(() => expect(syncs.held).toHaveLength(2));
+    await act(async () => syncs.held[1].resolve({ status: 200, body: { quotes: [] } }));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+
+    listed = 'stale';
+    await act(async () =>
+      answer instanceof Error ? syncs.held[0].reject(answer) : syncs.held[0].resolve(answer),
+    );
+    expect(screen.getByTestId('status').textContent).toBe('Synced');
+    expect(screen.getByTestId('sync').textContent).toBe('synced');
+    expect(workspace().quoteSummaries.map((shown) => shown.id)).toEqual(['now']);
+  });
+
+  it('never puts the earlier session back when its password change is answered late', async () => {
+    const change = deferred<unknown>();
+    desktop({}, { '/auth/login': signInAs, '/auth/change-password': () => change.promise, '/auth/logout': undefined });
+    await signedIn();
+    let settled = false;
+    act(() => {
+      void workspace()
+        .handlePasswordChange('pw', 'new-password')
+        .finally(() => (settled = true));
+    });
+    act(() => workspace().handleLogout());
+    await signIn('bilal');
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
+
+    await act(async () => change.resolve({ status: 200, body: { ...amira, display_name: 'Amira N' } }));
+    await waitFor(() => expect(settled).toBe(true));
+    expect(workspace().authSession).toEqual({ access_token: 'tok-bilal', expires_at: null, user: bilal });
+    expect(screen.getByTestId('status').textContent).toBe('Synced');
+    expect(localStorage.getItem('rudi-quote:last-username')).toBe('bilal');
   });
 });
 

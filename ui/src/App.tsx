@@ -72,6 +72,14 @@ export function App() {
     setAuthSessionState(session);
   }
 
+  // A sign-out ends the session: what an exchange of it brings back later is dropped, so that a
+  // late answer never reaches the signed-out page or the next sign-in.
+  const signOutsRef = useRef(0);
+  function sessionGuard(): () => boolean {
+    const signOuts = signOutsRef.current;
+    return () => signOuts === signOutsRef.current;
+  }
+
   const visibleQuotes = useMemo(() => {
     const search = searchQuery.trim().toLowerCase();
     return search === '' ? quoteSummaries : quoteSummaries.filter((summary) => matchesSearch(summary, search));
@@ -127,8 +135,11 @@ export function App() {
     showLogin();
   }
 
-  async function refreshQuoteList() {
-    setQuoteSummaries(await listQuotes());
+  async function refreshQuoteList(isCurrent = sessionGuard()) {
+    const summaries = await listQuotes();
+    if (isCurrent()) {
+      setQuoteSummaries(summaries);
+    }
   }
 
   async function runSync(session: AuthSession | null = sessionRef.current) {
@@ -136,13 +147,20 @@ export function App() {
       setSyncState('offline');
       return;
     }
+    const isCurrent = sessionGuard();
     setSyncState('syncing');
     try {
       await syncQuotes(session);
-      await refreshQuoteList();
+      await refreshQuoteList(isCurrent);
+      if (!isCurrent()) {
+        return;
+      }
       setSyncState('synced');
       setStatusText('Synced');
     } catch (failure) {
+      if (!isCurrent()) {
+        return;
+      }
       if (isOfflineError(failure)) {
         setSyncState('offline');
         setStatusText('Offline mode');
@@ -204,7 +222,11 @@ export function App() {
     if (!session) {
       return;
     }
+    const isCurrent = sessionGuard();
     const user = await authChangePassword(session, currentPassword, newPassword);
+    if (!isCurrent()) {
+      return;
+    }
     const changed = { ...(sessionRef.current ?? session), user };
     setAuthSession(changed);
     saveSession(changed);
@@ -213,6 +235,7 @@ export function App() {
 
   function handleLogout() {
     const previous = sessionRef.current;
+    signOutsRef.current += 1;
     clearSession();
     setAuthSession(null);
     setActiveQuote(null);
