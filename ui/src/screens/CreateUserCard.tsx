@@ -2,11 +2,17 @@ import { LoaderCircle, Plus } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 import { failureMessage } from '../services/apiError';
 import { adminCreateUser } from '../services/backendClient';
-import type { AuthSession } from '../services/types';
+import type { AuthSession, User } from '../services/types';
 import { SettingsMessages } from './SettingsMessages';
 
 interface CreateUserCardProps {
   authSession: AuthSession;
+}
+
+// The backend's own display name when it sends one, which may differ from the one typed.
+function shownName(created: unknown, sentName: string): string {
+  const displayName = (created as Partial<User> | null)?.display_name;
+  return typeof displayName === 'string' && displayName !== '' ? displayName : sentName;
 }
 
 // The field constraints are the web view's own: it blocks a submission that breaks one and
@@ -36,7 +42,7 @@ export function CreateUserCard({ authSession }: CreateUserCardProps) {
       setNewDisplayName('');
       setNewUserEmail('');
       setNewUserPassword('');
-      setCreateUserNotice(`${created.display_name} created. They must change their password at first login.`);
+      setCreateUserNotice(`${shownName(created, newUserName)} created. They must change their password at first login.`);
     } catch (failure) {
       setCreateUserError(failureMessage(failure, String(failure)));
     } finally {

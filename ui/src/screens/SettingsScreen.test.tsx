@@ -299,6 +299,23 @@ describe('Create User card', () => {
     ]);
   });
 
+  it.each([
+    ['without display name', { username: 'sami', role: 'user' }],
+    ['with a null display name', { username: 'sami', display_name: null }],
+    ['with an empty display name', { username: 'sami', display_name: '' }],
+    ['with a display name that is no text', { username: 'sami', display_name: 7 }],
+    ['that is null', null],
+  ])('names a created user answered %s by the user name that was sent', async (_, answer) => {
+    installFetch(API_BASE_URL, { 'POST /admin/users': () => json(answer, 201) });
+    renderSettings({ user: admin });
+    const card = cardTitled('Create User');
+    fill('sami.y', 'Sami', '', 'temp-pass');
+    createUser();
+    await waitFor(() =>
+      expect(messages(card).notice).toBe('sami.y created. They must change their password at first login.'),
+    );
+  });
+
   it('sends the email when given and shows the backend detail of a failure', async () => {
     const sent = installFetch(API_BASE_URL, {
       'POST /admin/users': () => json({ detail: 'Username already exists' }, 409),

@@ -127,6 +127,9 @@ describe('formatMoney', () => {
     [null, 'AED', 'AED 0.00'],
     [Number.NaN, 'AED', 'AED 0.00'],
     [-0, 'AED', 'AED 0.00'],
+    [-0.1 - 0.2 + 0.3, 'AED', 'AED 0.00'],
+    [-0.004999, 'AED', 'AED 0.00'],
+    [-0.005, 'AED', 'AED -0.01'],
     [5, '', ' 5.00'],
   ])('formatMoney(%j, %j) is %j', (amount, currency, expected) => {
     expect(formatMoney(amount as number, currency)).toBe(expected);

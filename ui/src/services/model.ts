@@ -54,8 +54,12 @@ export function newLineItem(): LineItem {
   return { id: newId(), code: '', item: '', supplier: '', url: '', quantity: 1, price: 0 };
 }
 
+// Half a cent is where two decimals stop showing zero: a sum such as -0.1 - 0.2 + 0.3, a tiny
+// negative, would otherwise show as -0.00.
+const SMALLEST_SHOWN_AMOUNT = 0.005;
+
 export function formatMoney(amount: number | null | undefined, currency: string): string {
-  const value = amount ? amount : 0;
+  const value = amount && Math.abs(amount) >= SMALLEST_SHOWN_AMOUNT ? amount : 0;
   const text = value.toLocaleString(undefined, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
   return `${currency ?? ''} ${text}`;
 }
