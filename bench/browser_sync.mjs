@@ -4,14 +4,16 @@
 //   node bench/browser_sync.mjs [--rounds R] [SIZE ...]
 //
 // SIZE is a number of quotes in the account (200 1000 2000 5000 unless given), each with one
-// section of three line items (5,000 such quotes take about 3.8 million characters, within
-// Chromium's local-storage quota for one site). For each size the page first sends that many quotes to the
-// backend; then it is timed R times (3) from the press on Login to "Sync: synced" in the status
-// line, once with an empty local store (every quote comes from the backend) and once with the
-// store already holding them all (every quote goes both ways). Prints the medians in seconds and
-// the size of the stored list. The page is built and served as the browser tests do, against a
-// development backend of its own; run it from the repository root on a machine that is
-// otherwise idle, after the front end's packages are installed (they are shared with ui/).
+// section of three line items: 5,000 of them make a stored list of 3.6 million characters,
+// within Chromium's local-storage quota for one site (larger quotes reach it sooner, and the
+// write then fails). For each size the page first sends that many quotes to the backend; then
+// it is timed R times (3) from the press on Login to "Sync: synced" in the status line, once
+// with an empty local store (every quote comes from the backend) and once with the store
+// already holding them all (every quote goes both ways). Prints the medians in seconds, the
+// part of them spent waiting for the backend's sync answer, and the size of the stored list.
+// The page is built and served as the browser tests do, against a development backend of its
+// own; run it from the repository root on a machine that is otherwise idle, after the front
+// end's packages are installed (they are shared with ui/).
 import { parseArgs } from 'node:util';
 import { openBrowserSite } from '../ui/e2e/support/browserSite.mjs';
 
