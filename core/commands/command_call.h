@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct Answer {
     std::string json;     // ok: the result's JSON text ("null" for no result)
     std::string message;  // !ok: the message text (the page receives it as a plain string)
 };
+
+// The failure of a call that memory ran out for before its command could answer otherwise.
+inline constexpr std::string_view out_of_memory_message = "Out of memory";
 
 // Called exactly once, from any thread; the shell posts the answer back to the main loop.
 using ReplyHandle = std::function<void(Answer)>;

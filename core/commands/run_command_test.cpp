@@ -4,6 +4,8 @@
 
 #include <future>
 #include <memory>
+#include <new>
+#include <optional>
 #include <thread>
 
 #include "core/json/parse.h"
@@ -20,6 +22,8 @@ Result<std::string> echo_path(const AppHandle&, const CommandArgs& args) {
 
 Result<std::string> refuse(const AppHandle&, const CommandArgs&) { return fail("Request failed"); }
 
+Result<std::string> exhaust_memory(const AppHandle&, const CommandArgs&) { throw std::bad_alloc(); }
+
 // Runs one call through answer_on_runtime and waits for its answer; also tells whether the
 // answer came from another thread than the caller's.
 struct RuntimeAnswer {
@@ -34,9 +38,12 @@ RuntimeAnswer run_on_runtime(Payload args, CommandBody body) {
     std::future<RuntimeAnswer> future = promise->get_future();
     const std::thread::id caller = std::this_thread::get_id();
     const bool handled = answer_on_runtime(
-        app, CommandCall{"api_request", std::move(args), [promise, caller](Answer answer) {
-                             promise->set_value({std::move(answer), std::this_thread::get_id() != caller});
-                         }},
+        app,
+        CommandCall{
+            "api_request", std::move(args),
+            [promise, caller](Answer answer) {
+                promise->set_value({std::move(answer), std::this_thread::get_id() != caller});
+            }},
         body);
     EXPECT_TRUE(handled);
     return future.get();
@@ -52,11 +59,16 @@ TEST(AnswerOnRuntime, TheTaskDecodesRunsAndAnswers) {
     EXPECT_TRUE(bad.from_other_thread);
     EXPECT_FALSE(bad.answer.ok);
     EXPECT_EQ(bad.answer.message,
-              "invalid args `path` for command `api_request`: invalid type: integer `404`, expected a string");
+              "invalid args `path` for command `api_request`: invalid type: integer `404`, "
+              "expected a string");
 
     RuntimeAnswer failed = run_on_runtime(BytesPayload{}, refuse);
     EXPECT_FALSE(failed.answer.ok);
     EXPECT_EQ(failed.answer.message, "Request failed");
+
+    RuntimeAnswer exhausted = run_on_runtime(BytesPayload{}, exhaust_memory);
+    EXPECT_FALSE(exhausted.answer.ok);
+    EXPECT_EQ(exhausted.answer.message, "Out of memory");
 }
 
 TEST(AnswerInline, AnswersBeforeReturning) {
@@ -68,6 +80,15 @@ TEST(AnswerInline, AnswersBeforeReturning) {
                               echo_path));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->json, R"("x")");
+
+    answer.reset();
+    EXPECT_TRUE(answer_inline(
+        app,
+        CommandCall{"save_quote", json::Object{}, [&answer](Answer a) { answer = std::move(a); }},
+        exhaust_memory));
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->ok);
+    EXPECT_EQ(answer->message, "Out of memory");
 }
 
 }  // namespace

@@ -1,22 +1,29 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace rudi::platform {
 
 // A small multi-threaded task runtime: a task that waits on the network never holds back
-// another, because a new worker starts whenever none is free.
+// another, because a new worker starts whenever none is free. A worker that finds nothing to
+// do for two seconds ends, so a burst of tasks leaves no threads behind.
 class Runtime {
-public:
+  public:
     Runtime();
-    ~Runtime();  // waits for running tasks to finish
+    // Waits for nothing: idle workers end, tasks not yet started are dropped, and a running
+    // task goes on to its end on its own thread unless the process ends first.
+    ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // What a task throws ends that task alone: its owner answers for its own failures. Throws
+    // std::bad_alloc only when the task cannot even be queued; it has not run then.
     void spawn(std::function<void()> task);
 
-private:
+  private:
+    static constexpr std::chrono::seconds idle_limit{2};
     struct State;
     std::shared_ptr<State> state_;
 };

@@ -6,7 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <future>
+#include <iterator>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -15,35 +21,32 @@ namespace {
 
 // A gate that tasks wait at until the test opens it.
 class Gate {
-public:
+  public:
     void wait() {
         std::unique_lock lock(mutex_);
         opened_cv_.wait(lock, [this] { return open_; });
     }
     void open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
+        std::lock_guard lock(mutex_);
+        open_ = true;
         opened_cv_.notify_all();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable opened_cv_;
     bool open_ = false;
 };
 
 // Counts finished tasks; the test waits for a number of them. The bound only keeps a broken
-// runtime from hanging the test run; it is no statement about speed.
+// runtime from hanging the test run; it is no statement about speed. The runtime waits for no
+// task, so a task may still be inside done() when the test ends: it notifies under the lock.
 class Countdown {
-public:
+  public:
     explicit Countdown(int count) : left_(count) {}
     void done() {
-        {
-            std::lock_guard lock(mutex_);
-            --left_;
-        }
+        std::lock_guard lock(mutex_);
+        --left_;
         cv_.notify_all();
     }
     bool wait() {
@@ -51,11 +54,29 @@ public:
         return cv_.wait_for(lock, std::chrono::seconds(60), [this] { return left_ <= 0; });
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable cv_;
     int left_;
 };
+
+// The threads of this process, counted by the kernel.
+std::size_t thread_count() {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                      std::filesystem::directory_iterator()));
+}
+
+// Waits until the condition holds; the bound only keeps a broken runtime from hanging the run.
+template <class Condition>
+bool eventually(Condition condition) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 TEST(Runtime, HungTasksHoldBackNoOtherTask) {
     constexpr int hung_count = 4;
@@ -63,88 +84,144 @@ TEST(Runtime, HungTasksHoldBackNoOtherTask) {
     Gate gate;
     std::atomic<int> hung_runs{0};
     std::array<std::atomic<int>, quick_count> quick_runs{};
+    Countdown hung_done(hung_count);
     Countdown quick_done(quick_count);
-    {
-        Runtime runtime;
-        for (int i = 0; i < hung_count; ++i) {
-            runtime.spawn([&] {
-                gate.wait();
-                ++hung_runs;
-            });
-        }
-        for (int i = 0; i < quick_count; ++i) {
-            runtime.spawn([&, i] {
-                ++quick_runs[i];
-                quick_done.done();
-            });
-        }
-        const bool all_quick_done = quick_done.wait();
-        gate.open();
-        ASSERT_TRUE(all_quick_done);
+    Runtime runtime;
+    for (int i = 0; i < hung_count; ++i) {
+        runtime.spawn([&] {
+            gate.wait();
+            ++hung_runs;
+            hung_done.done();
+        });
     }
+    for (int i = 0; i < quick_count; ++i) {
+        runtime.spawn([&, i] {
+            ++quick_runs[i];
+            quick_done.done();
+        });
+    }
+    const bool all_quick_done = quick_done.wait();
+    gate.open();
+    ASSERT_TRUE(hung_done.wait());
+    ASSERT_TRUE(all_quick_done);
     EXPECT_EQ(hung_runs.load(), hung_count);
     for (int i = 0; i < quick_count; ++i) EXPECT_EQ(quick_runs[i].load(), 1) << "task " << i;
 }
 
 TEST(Runtime, ATaskSpawnedWhileAllWorkersWaitStillRuns) {
     Gate gate;
+    Countdown hung_done(2);
     Countdown late_done(1);
-    bool late_ran = false;
-    {
-        Runtime runtime;
-        runtime.spawn([&] { gate.wait(); });
-        runtime.spawn([&] { gate.wait(); });
+    Runtime runtime;
+    for (int i = 0; i < 2; ++i) {
         runtime.spawn([&] {
-            late_ran = true;
-            late_done.done();
+            gate.wait();
+            hung_done.done();
         });
-        const bool finished = late_done.wait();
-        gate.open();
-        ASSERT_TRUE(finished);
     }
-    EXPECT_TRUE(late_ran);
-}
-
-TEST(Runtime, DestructionRunsEveryQueuedTaskOnce) {
-    constexpr int count = 500;
-    std::array<std::atomic<int>, count> runs{};
-    {
-        Runtime runtime;
-        for (int i = 0; i < count; ++i) runtime.spawn([&, i] { ++runs[i]; });
-    }
-    for (int i = 0; i < count; ++i) EXPECT_EQ(runs[i].load(), 1) << "task " << i;
+    runtime.spawn([&] { late_done.done(); });
+    const bool finished = late_done.wait();
+    gate.open();
+    ASSERT_TRUE(hung_done.wait());
+    EXPECT_TRUE(finished);
 }
 
 TEST(Runtime, TasksSpawnedFromManyThreadsRunOnce) {
     constexpr int threads = 8;
     constexpr int per_thread = 100;
     std::array<std::atomic<int>, threads * per_thread> runs{};
-    {
-        Runtime runtime;
-        std::vector<std::thread> spawners;
-        for (int t = 0; t < threads; ++t) {
-            spawners.emplace_back([&, t] {
-                for (int i = 0; i < per_thread; ++i) {
-                    runtime.spawn([&runs, index = t * per_thread + i] { ++runs[index]; });
-                }
-            });
-        }
-        for (auto& spawner : spawners) spawner.join();
+    Countdown all_done(threads * per_thread);
+    Runtime runtime;
+    std::vector<std::thread> spawners;
+    for (int t = 0; t < threads; ++t) {
+        spawners.emplace_back([&, t] {
+            for (int i = 0; i < per_thread; ++i) {
+                runtime.spawn([&, index = t * per_thread + i] {
+                    ++runs[index];
+                    all_done.done();
+                });
+            }
+        });
     }
+    for (auto& spawner : spawners) spawner.join();
+    ASSERT_TRUE(all_done.wait());
     for (auto& run : runs) EXPECT_EQ(run.load(), 1);
 }
 
-TEST(Runtime, ATaskMaySpawnAnotherUntilTheRuntimeEnds) {
+TEST(Runtime, ATaskMaySpawnAnother) {
+    constexpr int depth_wanted = 50;
     std::atomic<int> depth{0};
-    std::function<void()> step;
-    {
-        Runtime runtime;
-        step = [&] {
-            if (++depth < 50) runtime.spawn(step);
-        };
-        runtime.spawn(step);
+    Countdown deepest(1);
+    Runtime runtime;
+    std::function<void()> step = [&] {
+        if (++depth < depth_wanted)
+            runtime.spawn(step);
+        else
+            deepest.done();
+    };
+    runtime.spawn(step);
+    ASSERT_TRUE(deepest.wait());
+    EXPECT_EQ(depth.load(), depth_wanted);
+}
+
+TEST(Runtime, WhatATaskThrowsEndsThatTaskAlone) {
+    Countdown after(1);
+    Runtime runtime;
+    runtime.spawn([] { throw std::runtime_error("a task's own fault"); });
+    runtime.spawn([] { throw std::bad_alloc(); });
+    runtime.spawn([&] { after.done(); });
+    EXPECT_TRUE(after.wait());
+}
+
+// The runtime of a closing window must not hold the process: its end waits for no task.
+TEST(Runtime, DestructionWaitsForNoRunningTask) {
+    Gate gate;
+    Countdown started(1);
+    Countdown finished(1);
+    auto runtime = std::make_unique<Runtime>();
+    runtime->spawn([&] {
+        started.done();
+        gate.wait();
+        finished.done();
+    });
+    ASSERT_TRUE(started.wait());
+    auto destroyed = std::async(std::launch::async, [&] { runtime.reset(); });
+    const bool returned = destroyed.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    gate.open();
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(finished.wait());
+}
+
+// A burst gives every waiting task a thread of its own; once the burst is over, the idle
+// workers end by themselves and the process is back at the threads it had before.
+TEST(Runtime, IdleWorkersEndAfterABurst) {
+    constexpr int burst = 300;
+    ASSERT_TRUE(eventually([] { return thread_count() == 1; })) << "threads left by other tests";
+    const std::size_t at_rest = thread_count();
+    Gate gate;
+    Countdown started(burst);
+    Countdown finished(burst);
+    Runtime runtime;
+    for (int i = 0; i < burst; ++i) {
+        runtime.spawn([&] {
+            started.done();
+            gate.wait();
+            finished.done();
+        });
     }
-    EXPECT_EQ(depth.load(), 50);
+    const bool all_started = started.wait();
+    const std::size_t during = thread_count();
+    gate.open();
+    ASSERT_TRUE(all_started);
+    ASSERT_TRUE(finished.wait());
+    EXPECT_GE(during, at_rest + static_cast<std::size_t>(burst));
+    EXPECT_TRUE(eventually([&] { return thread_count() == at_rest; }))
+        << thread_count() << " threads, " << at_rest << " at rest";
+
+    // The runtime still serves after its workers have gone.
+    Countdown later(1);
+    runtime.spawn([&] { later.done(); });
+    EXPECT_TRUE(later.wait());
 }
 
 }  // namespace

@@ -28,12 +28,16 @@ constexpr const char* local_scheme = "rudi";
 constexpr const char* local_origin = "rudi://localhost/";
 
 // One page call waiting for its answer. Answered at most once, from any thread; the answer
-// reaches the page on the main loop, where the web view's objects live.
+// reaches the page on the main loop, where the web view's objects live, and only while the
+// page is there: an answer that comes after the main window has gone is dropped.
 class PendingReply {
   public:
-    PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-        : slot_(new Slot{
-              webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)), {}}) {}
+    PendingReply(WebKitScriptMessageReply* reply, JSCContext* context,
+                 std::shared_ptr<const bool> page_open)
+        : slot_(new Slot{webkit_script_message_reply_ref(reply),
+                         JSC_CONTEXT(g_object_ref(context)),
+                         std::move(page_open),
+                         {}}) {}
     ~PendingReply() {
         if (Slot* slot = slot_.exchange(nullptr)) post(slot);  // released on the main loop
     }
@@ -41,9 +45,11 @@ class PendingReply {
     PendingReply& operator=(const PendingReply&) = delete;
 
     void answer(const Answer& answer) {
+        // Written first, so that a call whose answer cannot be written can still be answered.
+        std::string envelope = answer_envelope(answer);
         Slot* slot = slot_.exchange(nullptr);
         if (!slot) return;
-        slot->envelope = answer_envelope(answer);
+        slot->envelope = std::move(envelope);
         post(slot);
     }
 
@@ -51,6 +57,7 @@ class PendingReply {
     struct Slot {
         WebKitScriptMessageReply* reply;
         JSCContext* context;
+        std::shared_ptr<const bool> page_open;  // read and written on the main loop only
         std::optional<std::string> envelope;
     };
 
@@ -58,7 +65,7 @@ class PendingReply {
 
     static gboolean deliver(gpointer data) {
         std::unique_ptr<Slot> slot(static_cast<Slot*>(data));
-        if (slot->envelope) {
+        if (slot->envelope && *slot->page_open) {
             JSCValue* value = jsc_value_new_from_json(slot->context, slot->envelope->c_str());
             webkit_script_message_reply_return_value(slot->reply, value);
             g_object_unref(value);
@@ -71,8 +78,18 @@ class PendingReply {
     std::atomic<Slot*> slot_;
 };
 
+// Only running out of memory throws in the shell's own work for a call, and nothing may unwind
+// through GTK's or WebKit's C frames: the call then fails alone. With no memory left even for
+// that answer, the call stays unanswered rather than ending the process.
+void answer_out_of_memory(const ReplyHandle& reply) noexcept {
+    try {
+        if (reply) reply(Answer{false, {}, std::string(out_of_memory_message)});
+    } catch (...) {
+    }
+}
+
 struct ShellState;
-void run_call(ShellState& state, CommandCall call);
+void run_call(ShellState& state, CommandCall call) noexcept;
 
 struct ShellState {
     ShellState(const AppContext& app_context, std::string key, Shell::SetupHook& setup_hook,
@@ -96,6 +113,7 @@ struct ShellState {
     WebKitUserContentManager* content = nullptr;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
+    std::shared_ptr<bool> page_open = std::make_shared<bool>(true);
 };
 
 std::optional<std::string> string_property(JSCValue* object, const char* name) {
@@ -144,14 +162,10 @@ bool shows_own_origin(const ShellState& state) {
     return uri && std::string_view(uri).starts_with(state.origin);
 }
 
-gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message,
-                           WebKitScriptMessageReply* reply, gpointer data) {
-    auto& state = *static_cast<ShellState*>(data);
-    auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
-    ReplyHandle answer = [pending](Answer a) { pending->answer(a); };
+void take_message(ShellState& state, JSCValue* message, const ReplyHandle& answer) {
     if (!jsc_value_is_object(message) || !shows_own_origin(state)) {
         answer(Answer{false, "", std::string(refused_key_message)});
-        return TRUE;
+        return;
     }
     // The key is checked before the arguments are even read.
     auto admitted = admit_message(
@@ -159,47 +173,84 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message,
         BridgeMessage{string_property(message, "key"), string_property(message, "cmd"), {}});
     if (!admitted) {
         answer(Answer{false, "", admitted.error()});
-        return TRUE;
+        return;
     }
     auto args = payload_property(message);
     if (!args) {
         answer(Answer{false, "", args.error()});
-        return TRUE;
+        return;
     }
-    state.queue.submit(
-        CommandCall{std::move(admitted->command), std::move(*args), std::move(answer)});
+    state.queue.submit(CommandCall{std::move(admitted->command), std::move(*args), answer});
+}
+
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message,
+                           WebKitScriptMessageReply* reply, gpointer data) {
+    auto& state = *static_cast<ShellState*>(data);
+    ReplyHandle answer;
+    try {
+        auto pending =
+            std::make_shared<PendingReply>(reply, jsc_value_get_context(message), state.page_open);
+        answer = [pending](Answer a) { pending->answer(a); };
+        take_message(state, message, answer);
+    } catch (...) {
+        // Without even a pending reply the call goes back to WebKit unanswered; it settles it
+        // with no value, which the page's bridge turns into a rejection.
+        if (!answer) return FALSE;
+        answer_out_of_memory(answer);
+    }
     return TRUE;
 }
 
-void run_call(ShellState& state, CommandCall call) {
-    ReplyHandle reply = call.reply;
-    std::string name = call.name;
-    if (!state.handler || !state.handler(std::move(call)))
-        reply(Answer{false, "", command_not_found(name)});
+void run_call(ShellState& state, CommandCall call) noexcept {
+    std::optional<ReplyHandle> reply;
+    try {
+        reply = call.reply;
+        std::string name = call.name;
+        if (!state.handler || !state.handler(std::move(call)))
+            (*reply)(Answer{false, "", command_not_found(name)});
+    } catch (...) {
+        answer_out_of_memory(reply ? *reply : call.reply);
+    }
+}
+
+struct ServedAsset {
+    std::string body;
+    std::string type;
+};
+
+Result<ServedAsset> served_asset(const ShellState& state, const char* path) {
+    // An asset that memory runs out for fails this request alone.
+    try {
+        const EmbeddedAsset* asset = resolve_request(state.context.assets, path ? path : "/");
+        if (!asset) return fail("no start page");
+        auto body = decompress_asset(*asset);
+        if (!body) return fail(body.error());
+        return ServedAsset{std::move(*body), std::string(content_type_for(asset->key))};
+    } catch (...) {
+        return fail(std::string(out_of_memory_message));
+    }
 }
 
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
     auto& state = *static_cast<ShellState*>(data);
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    const EmbeddedAsset* asset = resolve_request(state.context.assets, path ? path : "/");
-    auto body = asset ? decompress_asset(*asset) : Result<std::string>(fail("no start page"));
-    if (!body) {
-        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, body.error().c_str());
+    auto asset = served_asset(state, webkit_uri_scheme_request_get_path(request));
+    if (!asset) {
+        GError* error =
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, asset.error().c_str());
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);
         return;
     }
-    gsize size = body->size();
-    GBytes* bytes = g_bytes_new(body->data(), size);
+    gsize size = asset->body.size();
+    GBytes* bytes = g_bytes_new(asset->body.data(), size);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response =
         webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     // The type goes into the headers too: fetch() reads it only from there.
-    std::string type(content_type_for(asset->key));
-    webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    webkit_uri_scheme_response_set_content_type(response, asset->type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_replace(headers, "Content-Type", type.c_str());
+    soup_message_headers_replace(headers, "Content-Type", asset->type.c_str());
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
@@ -320,9 +371,11 @@ void create_content_manager(ShellState& state) {
     g_signal_connect(state.content, signal.c_str(), G_CALLBACK(on_bridge_message), &state);
 }
 
-// Closing the main window ends the event loop.
+// Closing the main window ends the event loop; answers still on their way have no page left.
 void on_main_window_destroyed(GtkWidget*, gpointer data) {
-    static_cast<ShellState*>(data)->window = nullptr;
+    auto& state = *static_cast<ShellState*>(data);
+    state.window = nullptr;
+    *state.page_open = false;
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
@@ -387,6 +440,12 @@ std::expected<void, RunFailure> Shell::run(const AppContext& context) {
     if (!key)
         return std::unexpected(
             RunFailure{RunFailure::Stage::building, "no per-run key: " + key.error()});
+
+    // The main thread holds the default context for the rest of the process, so that an
+    // answer posted from a worker always waits for the loop (g_main_context_invoke would run
+    // it on the worker whenever no one holds the context), and once the loop has ended no
+    // answer runs at all.
+    g_main_context_acquire(nullptr);
 
     ShellState state(context, std::move(*key), setup_, handler_);
     create_web_context(state);

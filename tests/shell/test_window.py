@@ -5,10 +5,13 @@ Run as: test_window.py --app RUDI_QUOTE_AUTOMATION --product RUDI_QUOTE --dist U
 """
 
 import argparse
+import ctypes
 import http.server
 import json
 import os
+import select
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -126,6 +129,92 @@ def x_window(title):
     return ids[0]
 
 
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def close_window(window):
+    """Asks the window to close as a window manager does for its close button (WM_DELETE_WINDOW)."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(XEvent)]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("no X display")
+    try:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(window)
+        event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", False)
+        event.xclient.format = 32
+        event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+        event.xclient.data[1] = 0  # CurrentTime
+        if not xlib.XSendEvent(display, int(window), False, 0, ctypes.byref(event)):
+            raise AssertionError("the close request could not be sent")
+        xlib.XFlush(display)
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def app_pid(driver):
+    found = subprocess.run(["pgrep", "-f", "-P", str(driver.process.pid), OPTIONS.app],
+                           capture_output=True, text=True).stdout.split()
+    return int(found[0])
+
+
+def thread_count(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("Threads:"))
+
+
+def has_ended(pid):
+    """True once the process is gone or has exited and only waits to be reaped."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except FileNotFoundError:
+        return True
+
+
+def wait_until(condition, timeout):
+    """Polls the condition until it holds or the bound runs out; gives its last value."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.02)
+    return True
+
+
+class SilentServer:
+    """A socket on 127.0.0.1 that takes connections (in the kernel) and never says a word."""
+
+    def __init__(self, backlog=16):
+        self.socket = socket.socket()
+        self.socket.bind(("127.0.0.1", 0))
+        self.socket.listen(backlog)
+        self.base_url = "http://127.0.0.1:%d/api" % self.socket.getsockname()[1]
+
+    def wait_contacted(self, timeout=30):
+        if not select.select([self.socket], [], [], timeout)[0]:
+            raise AssertionError("no request reached the silent server")
+
+    def close(self):
+        self.socket.close()
+
+
 class MainWindow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -230,7 +319,7 @@ class MainWindow(unittest.TestCase):
         dialog = None
         deadline = time.monotonic() + 15
         while dialog is None and time.monotonic() < deadline:
-            windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app_pid())],
+            windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app_pid(self.driver))],
                                      capture_output=True, text=True).stdout.split()
             others = [w for w in windows if w != x_window("RUDI Quote")]
             dialog = others[0] if others else None
@@ -242,11 +331,6 @@ class MainWindow(unittest.TestCase):
         self.driver.wait_for("return settled.length === 2")
         self.assertEqual(self.driver.execute("return settled"), ["export:Export cancelled", "list"])
         self.invoke("delete_quote", {"id": quote["id"]})
-
-    def app_pid(self):
-        found = subprocess.run(["pgrep", "-f", "-P", str(self.driver.process.pid), OPTIONS.app],
-                               capture_output=True, text=True).stdout.split()
-        return int(found[0])
 
     def test_failures_reject_with_plain_strings(self):
         cases = [
@@ -361,6 +445,78 @@ class Restart(unittest.TestCase):
                 driver.quit()
         finally:
             folders.remove()
+
+
+# Sends api_request to the silent server arguments[1] times and keeps every settlement.
+BURST = """
+window.burst = [];
+for (let i = 0; i < arguments[1]; i++) {
+  window.__RUDI_BRIDGE__.invoke('api_request', {apiBaseUrl: arguments[0], method: 'GET', path: '/sync/quotes'})
+    .then((value) => burst.push({i, ok: value}), (error) => burst.push({i, error}));
+}
+"""
+
+
+class WindowClose(unittest.TestCase):
+    def test_closing_the_window_ends_the_process_while_a_request_waits(self):
+        folders = Folders()
+        server = SilentServer()
+        driver = start(folders)
+        try:
+            pid = app_pid(driver)
+            driver.execute(BURST, server.base_url, 1)
+            server.wait_contacted()
+            close_window(x_window("RUDI Quote"))
+            # The request would hold on for its 12-second time-out; the process may not wait.
+            self.assertTrue(wait_until(lambda: has_ended(pid), 1.0), "the process outlived its window")
+        finally:
+            driver.quit()
+            server.close()
+            folders.remove()
+
+
+class NetworkBurst(unittest.TestCase):
+    COUNT = 300
+
+    def test_every_call_of_a_burst_is_answered_and_its_threads_end(self):
+        folders = Folders()
+        server = SilentServer(backlog=self.COUNT + 16)
+        driver = start(folders)
+        try:
+            pid = app_pid(driver)
+            at_rest = self.settled_thread_count(pid)
+            driver.execute(BURST, server.base_url, self.COUNT)
+            # Every waiting call has a thread of its own, so none waits behind another.
+            self.assertTrue(wait_until(lambda: thread_count(pid) >= at_rest + self.COUNT, 60),
+                            f"{thread_count(pid)} threads, {at_rest} at rest")
+            driver.wait_for(f"return window.burst.length >= {self.COUNT}", timeout=60)
+            burst = driver.execute("return window.burst")
+            self.assertEqual(sorted(answer["i"] for answer in burst), list(range(self.COUNT)))
+            for answer in burst:
+                self.assertRegex(answer.get("error", ""),
+                                 r"^Could not reach RUDI Quote backend at .+\(.*timed out.*\)$")
+            self.assertTrue(wait_until(lambda: thread_count(pid) <= at_rest, 30),
+                            f"{thread_count(pid)} threads, {at_rest} at rest")
+            # The window still answers once its workers have gone.
+            self.assertEqual(driver.execute_async(INVOKE, "list_quotes", {}), {"ok": []})
+        finally:
+            driver.quit()
+            server.close()
+            folders.remove()
+
+    @staticmethod
+    def settled_thread_count(pid):
+        """The thread count once it has stayed the same for longer than an idle worker lives."""
+        last, since = thread_count(pid), time.monotonic()
+        deadline = since + 60
+        while time.monotonic() - since < 3:
+            if time.monotonic() > deadline:
+                raise AssertionError("the thread count never settled")
+            time.sleep(0.1)
+            now = thread_count(pid)
+            if now != last:
+                last, since = now, time.monotonic()
+        return last
 
 
 class StartUpFailure(unittest.TestCase):
