@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <new>
+
 #include "core/json/parse.h"
 #include "core/json/writer.h"
 #include "gateway/base_url.h"
@@ -36,15 +38,12 @@ namespace {
 
 json::Value body_of(const HttpResponse& response) {
     if (response.status == 204 || !response.body) return json::Object{};
-    auto parsed = json::parse(*response.body);
+    auto parsed = json::parse(response.body->bytes());
     if (!parsed) return json::Object{};
     return std::move(*parsed);
 }
 
-}  // namespace
-
-Result<BackendResponse> api_request(const BackendRequest& request,
-                                    const HttpClientOptions& options) {
+Result<BackendResponse> relay(const BackendRequest& request, const HttpClientOptions& options) {
     auto client = build_http_client(options);
     if (!client) return fail(client.error());
     auto path = check_backend_path(request.path);
@@ -61,13 +60,26 @@ Result<BackendResponse> api_request(const BackendRequest& request,
     }
 
     auto response = client->send(http);
-    if (!response) {
-        return fail(
-            fmt::format("Could not reach RUDI Quote backend at {}. Check internet connection or "
-                        "VPN/firewall. ({})",
-                        backend_host(), response.error()));
-    }
+    if (!response) return fail(unreachable_backend_text(response.error()));
     return BackendResponse{response->status, body_of(*response)};
+}
+
+}  // namespace
+
+std::string unreachable_backend_text(std::string_view client_error) {
+    return fmt::format(
+        "Could not reach RUDI Quote backend at {}. Check internet connection or VPN/firewall. ({})",
+        backend_host(), client_error);
+}
+
+Result<BackendResponse> api_request(const BackendRequest& request,
+                                    const HttpClientOptions& options) {
+    // A request or an answer too large for the memory left fails this call alone.
+    try {
+        return relay(request, options);
+    } catch (const std::bad_alloc&) {
+        return fail(unreachable_backend_text(out_of_memory_text()));
+    }
 }
 
 }  // namespace rudi::gateway

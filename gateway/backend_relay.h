@@ -38,9 +38,13 @@ Result<std::string> check_backend_path(std::string_view path);
 // "Invalid backend request method: invalid HTTP method" otherwise.
 Status check_backend_method(std::string_view method);
 
+// "Could not reach RUDI Quote backend at <host>. Check internet connection or VPN/firewall.
+// (<client error>)": how the relay fails when no answer can be had.
+std::string unreachable_backend_text(std::string_view client_error);
+
 // Sends one request and hands back status and JSON body whatever the status; fails only when
-// the client cannot be built, the path or method is refused, or no answer arrives ("Could not
-// reach RUDI Quote backend at <host>. Check internet connection or VPN/firewall. (<error>)").
+// the client cannot be built, the path or method is refused, or no answer can be had (none
+// arrives, or memory runs out for the request or the answer): unreachable_backend_text.
 Result<BackendResponse> api_request(const BackendRequest& request,
                                     const HttpClientOptions& options = {});
 

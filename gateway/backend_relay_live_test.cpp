@@ -254,6 +254,48 @@ TEST_F(LiveRelay, TransportFailuresNameTheBackendHost) {
     }
 }
 
+// libcurl takes response header lines below 100 KiB and headers below 300 KiB in all; beyond
+// either the relay says the headers are too large (libcurl itself calls a long line "Out of
+// memory", which it is not).
+TEST_F(LiveRelay, ResponseHeadersBeyondTheClientsLimitsAreTooLarge) {
+    struct Case {
+        int count;
+        int size;
+        bool taken;
+    };
+    const Case cases[] = {
+        {1, 64 * 1024, true},
+        {1, 1024 * 1024, false},
+        {1, CURL_MAX_HTTP_HEADER, false},
+        {400, 1024, false},
+    };
+    for (const auto& c : cases) {
+        std::string path = fmt::format("/headers/{}/{}", c.count, c.size);
+        auto response = relay({https_base(), "GET", path, std::nullopt, std::nullopt});
+        if (c.taken) {
+            ASSERT_TRUE(response) << path << ": " << response.error();
+            EXPECT_EQ(response->status, 200);
+            continue;
+        }
+        ASSERT_FALSE(response) << path;
+        EXPECT_TRUE(
+            response.error().starts_with(unreachable_prefix() + "Too large response header"))
+            << response.error();
+        EXPECT_EQ(response.error().find(out_of_memory_text()), std::string::npos)
+            << response.error();
+    }
+}
+
+// The body grows in one block while it arrives in small pieces; it comes out whole.
+TEST_F(LiveRelay, ReadsALargeBodyWhole) {
+    constexpr std::size_t size = 40 * 1024 * 1024 + 3;
+    auto response = relay(
+        {https_base(), "GET", fmt::format("/json-text/{}", size), std::nullopt, std::nullopt});
+    ASSERT_TRUE(response) << response.error();
+    ASSERT_TRUE(response->body.is_string());
+    EXPECT_EQ(response->body.as_string(), std::string(size - 2, 'a'));
+}
+
 TEST_F(LiveRelay, TokenWithLineBreakIsRefusedBeforeAnythingIsSent) {
     testing::SilentListener listener;
     std::string base = "http://127.0.0.1:" + fmt::to_string(listener.port());

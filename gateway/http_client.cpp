@@ -2,11 +2,11 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <openssl/crypto.h>
 #include <openssl/provider.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -38,23 +38,16 @@ using HeaderList = std::unique_ptr<curl_slist, ListFree>;
 
 // Library set-up that must happen once per process before any request.
 Status initialise_libraries() {
-    struct Providers {
-        OSSL_PROVIDER* legacy = nullptr;
-        OSSL_PROVIDER* standard = nullptr;
-    };
-    static Providers providers;
     static std::once_flag once;
     static CURLcode result = CURLE_OK;
     std::call_once(once, [] {
+        // No clean-up at exit: the process ends while transfers of a closed window may still
+        // run on their workers, and tearing OpenSSL down under them could crash the exit.
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
         // Many PKCS#12 exports use ciphers that only the legacy provider offers; loading
         // a provider by name stops the default one from loading by itself, so load both.
-        providers.legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-        providers.standard = OSSL_PROVIDER_load(nullptr, "default");
-        // Registered after OpenSSL's own clean-up, so it runs before it.
-        std::atexit([] {
-            if (providers.legacy != nullptr) OSSL_PROVIDER_unload(providers.legacy);
-            if (providers.standard != nullptr) OSSL_PROVIDER_unload(providers.standard);
-        });
+        OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER_load(nullptr, "default");
         result = curl_global_init(CURL_GLOBAL_DEFAULT);
     });
     if (result != CURLE_OK) return fail(curl_easy_strerror(result));
@@ -116,11 +109,15 @@ Status check_request(const HttpRequest& request) {
 struct Exchange {
     long status = 0;
     bool headers_complete = false;  // the final (non-1xx) status line and headers arrived
-    std::string body;
+    bool out_of_memory = false;     // the body outgrew the memory to be had
+    ResponseBody body;
     Result<void> outcome;  // the transfer's own failure, if any
     std::optional<std::string> redirect_url;
     CURL* easy = nullptr;
 };
+
+// libcurl's callbacks run inside its C frames, so they throw nothing: a failure becomes a
+// short count, which stops the transfer, and the exchange says why.
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
@@ -134,8 +131,32 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-    static_cast<Exchange*>(user)->body.append(data, size * count);
+    auto* exchange = static_cast<Exchange*>(user);
+    if (!exchange->body.append(std::string_view(data, size * count))) {
+        exchange->out_of_memory = true;
+        return 0;
+    }
     return size * count;
+}
+
+// libcurl refuses a response header line of CURL_MAX_HTTP_HEADER bytes or more without a text
+// of its own, under a code that says "Out of memory" before version 8.6.
+bool header_line_too_long(CURLcode code, const char* error_text, const Exchange& exchange) {
+    if (exchange.headers_complete || exchange.out_of_memory || error_text[0] != '\0') return false;
+#if LIBCURL_VERSION_NUM >= 0x080600
+    return code == CURLE_TOO_LARGE;
+#else
+    return code == CURLE_OUT_OF_MEMORY;
+#endif
+}
+
+std::string transfer_failure_text(CURLcode code, const char* error_text, const Exchange& exchange) {
+    if (exchange.out_of_memory) return out_of_memory_text();
+    if (header_line_too_long(code, error_text, exchange)) {
+        return fmt::format("Too large response header: a line of {} bytes or more",
+                           CURL_MAX_HTTP_HEADER);
+    }
+    return error_text[0] != '\0' ? std::string(error_text) : std::string(curl_easy_strerror(code));
 }
 
 bool is_redirect(long status) {
@@ -160,6 +181,8 @@ HttpRequest redirected(const HttpRequest& previous, long status, const std::stri
 }
 
 }  // namespace
+
+std::string out_of_memory_text() { return curl_easy_strerror(CURLE_OUT_OF_MEMORY); }
 
 Result<HttpClient> build_http_client(const HttpClientOptions& options) {
     if (auto ready = initialise_libraries(); !ready) return fail(ready.error());
@@ -265,9 +288,10 @@ Result<Exchange> exchange_once(const HttpRequest& request, const Settings& setti
     }
     if (code != CURLE_OK) {
         exchange.body.clear();
-        exchange.outcome = fail(error_text[0] != '\0' ? std::string(error_text)
-                                                      : std::string(curl_easy_strerror(code)));
-        if (!exchange.headers_complete) return fail(exchange.outcome.error());
+        exchange.outcome = fail(transfer_failure_text(code, error_text, exchange));
+        // A body that memory could not hold is no answer at all, not an unreadable one.
+        if (!exchange.headers_complete || exchange.out_of_memory)
+            return fail(exchange.outcome.error());
     }
     exchange.easy = nullptr;
     return exchange;

@@ -8,6 +8,7 @@
 
 #include "core/result.h"
 #include "gateway/client_identity.h"
+#include "gateway/response_body.h"
 
 namespace rudi::gateway {
 
@@ -34,8 +35,11 @@ struct HttpResponse {
     std::uint16_t status = 0;
     // The whole body, or the client's own text for a failure while reading it (the total
     // time-out included); a partly read body is never kept.
-    Result<std::string> body;
+    Result<ResponseBody> body;
 };
+
+// The client's own text for a request that ran out of memory (libcurl's wording).
+std::string out_of_memory_text();
 
 // One HTTPS client for one command: user agent "RUDI Quote/0.1.14", 5 s to connect, 12 s for
 // the whole exchange up to the last body byte, HTTP/1.1, at most 10 redirects, proxies from the
@@ -44,7 +48,8 @@ class HttpClient {
   public:
     // Sends the request and follows redirects. Fails with the client's own text when no
     // final status arrives (bad URL, method or header value, connection, TLS, time-out,
-    // too many redirects); nothing is sent when the request itself is malformed.
+    // too many redirects, a response header too large to take) and when memory runs out, also
+    // while the body is read; nothing is sent when the request itself is malformed.
     Result<HttpResponse> send(const HttpRequest& request) const;
 
   private:

@@ -6,6 +6,8 @@ Routes (any method; a query string is ignored unless named):
   /redirect/<n>/<code>/<rest...>   <code> to /redirect/<n-1>/<code>/<rest>, and at n = 1 to /<rest>
   /redirect-to/<base64url URL>     302 to that URL
   /slowbody[/...]                  200 with a declared body that never comes
+  /headers/<count>/<n>[/...]       200 and {} after <count> header lines of <n> bytes each
+  /json-text/<n>[/...]             200 with a JSON string of <n> bytes as the body
 
 Prints the port on the first line of standard output once it listens. Runs until killed.
 """
@@ -44,6 +46,14 @@ class Handler(BaseHTTPRequestHandler):
             self._send(code, b"", [("Location", target)])
         elif route == "redirect-to":
             self._send(302, b"", [("Location", _unpadded_b64(parts[1]).decode())])
+        elif route == "headers":
+            count, size = int(parts[1]), int(parts[2])
+            # "X-Fill-<i>: " and the closing CR LF are part of each line's size.
+            lines = [(f"X-Fill-{i}", "a" * (size - len(f"X-Fill-{i}: ") - 2)) for i in range(count)]
+            self._send(200, b"{}", lines)
+        elif route == "json-text":
+            size = int(parts[1])
+            self._send(200, b'"' + b"a" * (size - 2) + b'"')
         elif route == "slowbody":
             self.send_response(200)
             self.send_header("Content-Length", "100")

@@ -1,5 +1,7 @@
 #include "gateway/update_check.h"
 
+#include <new>
+
 #include "core/json/writer.h"
 #include "gateway/base_url.h"
 #include "gateway/http_status.h"
@@ -54,9 +56,10 @@ std::string update_request_url(std::string_view api_base_url, std::string_view c
     return url;
 }
 
-Result<UpdateCheckResult> check_update_manifest(std::string_view api_base_url,
-                                                std::string_view current_version,
-                                                const HttpClientOptions& options) {
+namespace {
+
+Result<UpdateCheckResult> check(std::string_view api_base_url, std::string_view current_version,
+                                const HttpClientOptions& options) {
     auto client = build_http_client(options);
     if (!client) return fail(client.error());
 
@@ -80,7 +83,7 @@ Result<UpdateCheckResult> check_update_manifest(std::string_view api_base_url,
         return fail("Update check failed with HTTP " + status_text(response->status));
     }
     if (!response->body) return fail(response->body.error());
-    auto manifest = read_update_manifest(*response->body);
+    auto manifest = read_update_manifest(response->body->bytes());
     if (!manifest) return fail("error decoding response body");
 
     d.manifestVersion = manifest->version;
@@ -91,6 +94,19 @@ Result<UpdateCheckResult> check_update_manifest(std::string_view api_base_url,
         d.decision = "no_update";
     }
     return result;
+}
+
+}  // namespace
+
+Result<UpdateCheckResult> check_update_manifest(std::string_view api_base_url,
+                                                std::string_view current_version,
+                                                const HttpClientOptions& options) {
+    // An answer too large for the memory left fails this check alone.
+    try {
+        return check(api_base_url, current_version, options);
+    } catch (const std::bad_alloc&) {
+        return fail(out_of_memory_text());
+    }
 }
 
 }  // namespace rudi::gateway

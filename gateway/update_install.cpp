@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 #include "gateway/http_status.h"
 #include "gateway/os_error.h"
@@ -39,8 +40,7 @@ Status create_download_folder(const std::filesystem::path& folder) {
         failure = errno;
     } else if (info.st_uid != geteuid()) {
         failure = EACCES;
-    } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
-               fchmod(fd, info.st_mode & 07755) != 0) {
+    } else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && fchmod(fd, info.st_mode & 07755) != 0) {
         failure = errno;
     }
     close(fd);
@@ -91,7 +91,9 @@ std::filesystem::path update_download_folder() {
     return platform::temporary_folder() / "rudi-quote-updates";
 }
 
-Status apply_update(const UpdateManifest& manifest, const HttpClientOptions& options) {
+namespace {
+
+Status download_and_start(const UpdateManifest& manifest, const HttpClientOptions& options) {
     auto client = build_http_client(options);
     if (!client) return fail(client.error());
 
@@ -103,7 +105,7 @@ Status apply_update(const UpdateManifest& manifest, const HttpClientOptions& opt
         return fail("Update download failed with HTTP " + status_text(response->status));
     }
     if (!response->body) return fail(response->body.error());
-    const std::string& bytes = *response->body;
+    const std::string_view bytes = response->body->bytes();
 
     std::string digest = sha256_hex(bytes);
     if (ascii_lower(manifest.sha256) != digest) {
@@ -116,6 +118,17 @@ Status apply_update(const UpdateManifest& manifest, const HttpClientOptions& opt
     if (auto saved = write_installer(path, bytes); !saved) return fail(saved.error());
     if (auto started = platform::launch_installer(path); !started) return fail(started.error());
     return {};
+}
+
+}  // namespace
+
+Status apply_update(const UpdateManifest& manifest, const HttpClientOptions& options) {
+    // An installer too large for the memory left fails this update alone.
+    try {
+        return download_and_start(manifest, options);
+    } catch (const std::bad_alloc&) {
+        return fail(out_of_memory_text());
+    }
 }
 
 }  // namespace rudi::gateway

@@ -1,5 +1,7 @@
 #include "core/commands/gateway_commands.h"
 
+#include <new>
+
 #include "core/commands/result_json.h"
 #include "gateway/backend_relay.h"
 #include "gateway/update_check.h"
@@ -7,7 +9,9 @@
 
 namespace rudi {
 
-Result<std::string> api_request_command(const AppHandle&, const CommandArgs& args) {
+namespace {
+
+Result<std::string> relay_backend_request(const CommandArgs& args) {
     auto base_url = args.text("apiBaseUrl");
     if (!base_url) return fail(base_url.error());
     auto method = args.text("method");
@@ -27,7 +31,7 @@ Result<std::string> api_request_command(const AppHandle&, const CommandArgs& arg
     return out;
 }
 
-Result<std::string> check_update_manifest_command(const AppHandle&, const CommandArgs& args) {
+Result<std::string> check_for_update(const CommandArgs& args) {
     auto base_url = args.text("apiBaseUrl");
     if (!base_url) return fail(base_url.error());
     auto current_version = args.text("currentVersion");
@@ -40,12 +44,40 @@ Result<std::string> check_update_manifest_command(const AppHandle&, const Comman
     return out;
 }
 
-Result<std::string> apply_update_command(const AppHandle&, const CommandArgs& args) {
+Result<std::string> install_update(const CommandArgs& args) {
     auto manifest =
         args.record<gateway::UpdateManifest>("manifest", gateway::update_manifest_from_value);
     if (!manifest) return fail(manifest.error());
     if (auto applied = gateway::apply_update(*manifest); !applied) return fail(applied.error());
     return no_result_json();
+}
+
+}  // namespace
+
+// Arguments and answers too large for the memory left fail the call alone, with the text of a
+// transfer that ran out of memory.
+Result<std::string> api_request_command(const AppHandle&, const CommandArgs& args) {
+    try {
+        return relay_backend_request(args);
+    } catch (const std::bad_alloc&) {
+        return fail(gateway::unreachable_backend_text(gateway::out_of_memory_text()));
+    }
+}
+
+Result<std::string> check_update_manifest_command(const AppHandle&, const CommandArgs& args) {
+    try {
+        return check_for_update(args);
+    } catch (const std::bad_alloc&) {
+        return fail(gateway::out_of_memory_text());
+    }
+}
+
+Result<std::string> apply_update_command(const AppHandle&, const CommandArgs& args) {
+    try {
+        return install_update(args);
+    } catch (const std::bad_alloc&) {
+        return fail(gateway::out_of_memory_text());
+    }
 }
 
 }  // namespace rudi
