@@ -8,7 +8,7 @@
 
 namespace rudi::tools {
 
-// rudi-cmd NAME [ARGS_JSON] [--save-as PATH]
+// rudi-cmd NAME [ARGS_JSON] [--save-as PATH]; ARGS_JSON "-" stands for standard input.
 struct CommandLine {
     std::string name;
     std::string args_json = "{}";

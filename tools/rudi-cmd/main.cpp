@@ -33,6 +33,17 @@ int usage_fault(std::string_view fault) {
     return exit_usage;
 }
 
+// ARGS_JSON "-": the arguments come on standard input, which takes texts of any size (one
+// command-line word is limited to 128 KiB).
+rudi::Result<std::string> read_standard_input() {
+    std::string text;
+    char buffer[65536];
+    while (std::size_t count = std::fread(buffer, 1, sizeof buffer, stdin))
+        text.append(buffer, count);
+    if (std::ferror(stdin)) return rudi::fail("standard input could not be read");
+    return text;
+}
+
 int answered(const rudi::Answer& answer) {
     if (!answer.ok) {
         write_line(stdout, rudi::result_json(answer.message));
@@ -49,10 +60,16 @@ int main(int argc, char** argv) {
     Result<tools::CommandLine> line =
         tools::parse_command_line(std::span<const char* const>(argv + 1, argc - 1));
     if (!line) return usage_fault(line.error());
+    if (line->args_json == "-") {
+        Result<std::string> input = read_standard_input();
+        if (!input) return usage_fault("ARGS_JSON: " + input.error());
+        line->args_json = std::move(*input);
+    }
     Result<json::Value> args = json::parse(line->args_json);
     if (!args) return usage_fault("ARGS_JSON: " + args.error());
 
-    // The runtime outlives the answer: its destructor waits for every task it started.
+    // The tool waits for the answer of the one command it runs, so no task outlives the
+    // answer that matters.
     platform::Runtime runtime;
     tools::FixedSaveDialog save_dialog(line->save_as);
     const AppHandle app{

@@ -1,13 +1,54 @@
 """Runs rudi-cmd against a private data folder and checks its answers and exit codes."""
+import http.server
 import json
 import os
+import resource
 import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 RUDI_CMD = sys.argv.pop(1) if len(sys.argv) > 1 else "rudi-cmd"
+
+
+class EndlessBodyServer:
+    """HTTP on 127.0.0.1 whose every answer is 200 with a chunked body that never ends."""
+
+    def __init__(self):
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def do_GET(self):
+                self.send_response(200)
+                self.send_header("Transfer-Encoding", "chunked")
+                self.end_headers()
+                chunk = b"x" * (1 << 20)
+                piece = b"%x\r\n%s\r\n" % (len(chunk), chunk)
+                try:
+                    while True:
+                        self.wfile.write(piece)
+                except OSError:
+                    pass  # the client gave up
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.base_url = "http://127.0.0.1:%d/endless" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def limit_memory():
+    # The limit of the report that found the fault: about 1 GB of address space.
+    limit = 1000000 * 1024
+    resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
 
 class RudiCmd(unittest.TestCase):
@@ -18,13 +59,13 @@ class RudiCmd(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def run_cmd(self, *words, env=None):
+    def run_cmd(self, *words, env=None, stdin=None, preexec_fn=None):
         done = subprocess.run([RUDI_CMD, *words], env=self.env if env is None else env,
-                              capture_output=True, timeout=60)
+                              input=stdin, capture_output=True, timeout=60, preexec_fn=preexec_fn)
         return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
-    def answer(self, *words, code=0):
-        returncode, out, err = self.run_cmd(*words)
+    def answer(self, *words, code=0, stdin=None, preexec_fn=None):
+        returncode, out, err = self.run_cmd(*words, stdin=stdin, preexec_fn=preexec_fn)
         self.assertEqual(returncode, code, (words, out, err))
         self.assertTrue(out.endswith("\n") and "\n" not in out[:-1], out)
         return json.loads(out), out[:-1]
@@ -89,6 +130,57 @@ class RudiCmd(unittest.TestCase):
                                   code=1)[0]
         self.assertIsInstance(message, str)
         self.assertNotEqual(message, "")
+
+    def test_a_body_beyond_the_memory_limit_fails_that_command_alone(self):
+        server = EndlessBodyServer()
+        try:
+            manifest = {"appName": "RUDI Quote", "platform": "windows", "version": "9.9.9",
+                        "buildCommit": "abc", "filename": "setup.exe",
+                        "downloadUrl": server.base_url + "/setup.exe", "sha256": "00", "size": 1,
+                        "mandatory": False}
+            # The relay names the backend host of the build.
+            unreachable = (r"Could not reach RUDI Quote backend at [^ ]+\. Check internet connection or "
+                           r"VPN/firewall\. \(Out of memory\)")
+            cases = [
+                ("api_request", {"apiBaseUrl": server.base_url, "method": "GET", "path": "/sync/quotes"},
+                 unreachable),
+                ("check_update_manifest", {"apiBaseUrl": server.base_url, "currentVersion": "0.1.14"},
+                 "Out of memory"),
+                ("apply_update", {"manifest": manifest}, "Out of memory"),
+            ]
+            for name, args, message in cases:
+                with self.subTest(name=name):
+                    # Exit status 1 and the message: the process ran on; a signal would be negative.
+                    answer = self.answer(name, json.dumps(args), code=1, preexec_fn=limit_memory)[0]
+                    self.assertRegex(answer, "^" + message + "$")
+        finally:
+            server.close()
+
+    def test_arguments_from_standard_input(self):
+        # Far more than one command-line word may hold (128 KiB).
+        quote = {"id": "q-large", "title": "Large", "code": "VQ-1", "currency": "AED",
+                 "createdAt": "2024-01-01T00:00:00Z", "updatedAt": "2024-01-01T00:00:00Z",
+                 "sections": [{"id": "s%d" % s, "title": "Section %d" % s, "items": [
+                     {"id": "i%d-%d" % (s, i), "code": "C%d" % i, "item": "Item %d" % i,
+                      "supplier": "Supplier", "url": "https://example.com/%d" % i,
+                      "quantity": 2.0, "price": 1.5} for i in range(500)]} for s in range(8)]}
+        args = json.dumps({"quote": quote}).encode()
+        self.assertGreater(len(args), 128 * 1024)
+        saved, saved_text = self.answer("save_quote", "-", stdin=args)
+        self.assertEqual(saved, quote)
+        _, fetched_text = self.answer("get_quote", "-", stdin=b'{"id": "q-large"}')
+        self.assertEqual(fetched_text, saved_text)
+        # Everything else of the command line stays as it was.
+        self.assertEqual(self.answer("list_quotes", "-", "--save-as", "unused.pdf", stdin=b"{}")[0][0]["id"],
+                         "q-large")
+        self.assertEqual(self.answer("get_quote", "-", code=1, stdin=b"{}")[0],
+                         "invalid args `id` for command `get_quote`: command get_quote missing required key id")
+        for text in [b"", b"{", b"{} extra"]:
+            with self.subTest(stdin=text):
+                returncode, out, err = self.run_cmd("get_quote", "-", stdin=text)
+                self.assertEqual((returncode, out), (2, ""), err)
+                self.assertIn("rudi-cmd: ARGS_JSON: ", err)
+                self.assertIn("usage: rudi-cmd NAME [ARGS_JSON] [--save-as PATH]", err)
 
     def test_unknown_data_folder(self):
         returncode, out, _ = self.run_cmd("list_quotes", env={"PATH": os.environ.get("PATH", "")})
