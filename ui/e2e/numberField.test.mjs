@@ -6,9 +6,10 @@ const SEED_USERS = {
   users: [{ username: 'nadia', display_name: 'Nadia Haddad', role: 'user', temporary_password: 'nadia-temp-1' }],
 };
 
-// Each key typed into a field that was selected first, with what the input reports after it:
-// its value, and whether it holds text that is no number yet. "12." already reads as 12;
-// "-" and "1e" read as nothing until the next digit.
+// Each key typed into a field that was selected first (and then emptied, where `emptied`),
+// with what the input reports after it: its value, and whether it holds text that is no number
+// yet. "12." already reads as 12; "-" and "1e" read as nothing until the next digit. An
+// emptied field shows "0", which the next key replaces.
 const TYPING = [
   { field: 'Qty', keys: [['1', '1'], ['2', '12'], ['.', '12'], ['5', '12.5']], total: 'AED 0.00' },
   { field: 'Price', keys: [['-', ''], ['3', '-3']], total: 'AED -37.50' },
@@ -17,6 +18,14 @@ const TYPING = [
   { field: 'Qty', keys: [['1', '1'], ['e', ''], ['3', '1e3']], total: 'AED -3,000.00' },
   { field: 'Price', keys: [['1', '1'], ['2', '12'], ['.', '12'], ['5', '12.5']], total: 'AED 12,500.00' },
   { field: 'Price', keys: [['-', ''], ['0', '-0'], ['.', '-0'], ['5', '-0.5']], total: 'AED -500.00' },
+  { field: 'Qty', emptied: true, keys: [['-', ''], ['3', '-3']], total: 'AED 1.50' },
+  {
+    field: 'Price',
+    emptied: true,
+    keys: [['1', '1'], ['2', '12'], ['3', '123'], ['4', '1234'], ['.', '1234'], ['5', '1234.5']],
+    total: 'AED -3,703.50',
+  },
+  { field: 'Qty', emptied: true, keys: [['5', '5']], total: 'AED 6,172.50' },
 ];
 
 async function textOf(locator) {
@@ -27,23 +36,19 @@ async function fieldState(field) {
   return field.evaluate((input) => ({ value: input.value, unreadable: input.validity.badInput }));
 }
 
-describe('the quantity and price fields typed key by key', () => {
+// The text of a text field and where its caret stands.
+async function caretState(field) {
+  return field.evaluate((input) => ({ value: input.value, caret: [input.selectionStart, input.selectionEnd] }));
+}
+
+describe('the fields of the quote editor typed key by key', () => {
   let opened;
-  let site;
-  let browser;
+  let tab;
 
   before(async () => {
     opened = await openBrowserSite(SEED_USERS);
-    ({ site, browser } = opened);
-  });
-
-  after(async () => {
-    await opened?.close();
-  });
-
-  it('keeps a number that is still being typed and totals every readable step', async () => {
-    const tab = await browser.context.newPage();
-    await tab.goto(site.url);
+    tab = await opened.browser.context.newPage();
+    await tab.goto(opened.site.url);
     await tab.getByPlaceholder('Enter username').fill('nadia');
     await tab.getByPlaceholder('Enter password').fill('nadia-temp-1');
     await tab.getByRole('button', { name: 'Login' }).click();
@@ -54,17 +59,28 @@ describe('the quantity and price fields typed key by key', () => {
     await tab.locator('.sidebar-status', { hasText: 'Sync: synced' }).waitFor();
     await tab.locator('.quote-sidebar .primary-action').click();
     await tab.locator('.quote-editor').waitFor();
+  });
 
+  after(async () => {
+    await opened?.close();
+  });
+
+  it('keeps a number that is still being typed and totals every readable step', async () => {
     await tab.getByRole('button', { name: 'Add Section' }).click();
     const section = tab.locator('.quote-section').last();
     await section.getByTitle('Add item').click();
     const lineTotal = section.locator('.line-total');
     const sectionTotal = section.locator('.section-total');
 
-    for (const { field: label, keys, total } of TYPING) {
+    for (const { field: label, emptied, keys, total } of TYPING) {
       const field = section.getByLabel(label);
       await field.click();
       await field.press('ControlOrMeta+a');
+      if (emptied) {
+        await field.press('Backspace');
+        assert.deepEqual(await fieldState(field), { value: '0', unreadable: false }, `${label} emptied`);
+        assert.equal(await textOf(lineTotal), 'AED 0.00');
+      }
       for (const [key, value] of keys) {
         await field.pressSequentially(key);
         assert.deepEqual(await fieldState(field), { value, unreadable: value === '' }, `${label} after ${key}`);
@@ -90,6 +106,21 @@ describe('the quantity and price fields typed key by key', () => {
     await quantity.press('ControlOrMeta+a');
     await quantity.press('Backspace');
     assert.deepEqual(await fieldState(quantity), { value: '0', unreadable: false });
-    await tab.close();
+  });
+
+  it('keeps the caret of the currency where it was while the text turns into capitals', async () => {
+    const currency = tab.getByLabel('Currency');
+    await currency.click();
+    await currency.press('End');
+    await currency.press('ArrowLeft');
+    await currency.press('ArrowLeft');
+    await currency.pressSequentially('u');
+    assert.deepEqual(await caretState(currency), { value: 'AUED', caret: [2, 2] });
+    await currency.pressSequentially('s');
+    assert.deepEqual(await caretState(currency), { value: 'AUSED', caret: [3, 3] });
+    await currency.press('Shift+ArrowRight');
+    await currency.pressSequentially('d');
+    assert.deepEqual(await caretState(currency), { value: 'AUSDD', caret: [4, 4] });
+    assert.equal(await tab.locator('.section-total').last().textContent(), 'AUSDD 0.00');
   });
 });

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { NumberField } from './NumberField';
 
 // The field bound to a number the way the editor binds it, with every number it stored.
@@ -50,6 +50,17 @@ describe('NumberField', () => {
     fireEvent.change(field, { target: { value: text } });
     expect(stored).toEqual([value]);
     expect(field.value).toBe(shown);
+  });
+
+  it('selects the 0 of an emptied field, so that the next key takes its place', () => {
+    const { field, stored } = renderField(4);
+    const select = vi.spyOn(field, 'select');
+    fireEvent.change(field, { target: { value: '' } });
+    expect([field.value, select.mock.calls.length]).toEqual(['0', 1]);
+    fireEvent.change(field, { target: { value: '-3' } });
+    typeUnreadable(field);
+    expect(select.mock.calls.length).toBe(1);
+    expect(stored).toEqual([0, -3, 0]);
   });
 
   it.each([4, 0])('keeps unreadable text on screen while typing, storing 0, from %d', (initial) => {

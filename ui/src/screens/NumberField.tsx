@@ -27,9 +27,17 @@ export function NumberField({ value, step, label, onChange }: NumberFieldProps) 
       aria-label={label}
       value={unreadable && value === 0 ? '' : value}
       onChange={(event) => {
-        const { validity, value: text } = event.target;
-        setUnreadable(validity.badInput);
-        onChange(validity.badInput ? 0 : readNumber(text));
+        const input = event.target;
+        const { badInput } = input.validity;
+        const number = badInput ? 0 : readNumber(input.value);
+        setUnreadable(badInput);
+        if (!badInput && input.value === '') {
+          // The 0 of an emptied field stands for nothing typed: selected, it gives way to the
+          // next key, so that "-3" typed after emptying reads "-3", not "0-3".
+          input.value = '0';
+          input.select();
+        }
+        onChange(number);
       }}
       onBlur={() => setUnreadable(false)}
     />

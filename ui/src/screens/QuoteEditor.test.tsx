@@ -1,4 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { formatMoney } from '../services/model';
@@ -200,6 +201,19 @@ describe('QuoteEditor', () => {
       `${stored} 4.50`,
       `${stored} 0.00`,
     ]);
+  });
+
+  // What is typed where (the selection before it), with the text and the caret after it.
+  it.each([
+    ['a letter in the middle', 'AED', [1, 1], 'x', 'AXED', 2],
+    ['over a selection', 'AED', [0, 1], 'u', 'UED', 1],
+    ['a letter whose capital is longer', 'EUR', [1, 1], 'ß', 'ESSUR', 3],
+  ])('keeps the currency caret where it was while typing %s', async (_, currency, [from, to], key, shown, at) => {
+    const { latest } = renderEditor({ ...sample(), currency });
+    await userEvent.type(field('Currency'), key, { initialSelectionStart: from, initialSelectionEnd: to });
+    expect(latest().currency).toBe(shown);
+    const { value, selectionStart, selectionEnd } = field('Currency');
+    expect([value, selectionStart, selectionEnd]).toEqual([shown, at, at]);
   });
 
   it('stores the texts as typed, the item code too', () => {

@@ -27,6 +27,20 @@ interface QuoteEditorProps extends QuoteEditProps {
   onDelete: (id: string) => void;
 }
 
+// Puts the field's text in capitals in place, so that the caret stays where the user typed
+// instead of jumping to the end when the new text is shown; a letter whose capital is longer
+// ("ß" to "SS") moves the caret by its own growth.
+function inCapitalsKeepingCaret(input: HTMLInputElement): string {
+  const { value, selectionStart, selectionEnd, selectionDirection } = input;
+  const capitals = value.toUpperCase();
+  if (capitals !== value) {
+    const inCapitals = (offset: number | null) => value.slice(0, offset ?? value.length).toUpperCase().length;
+    input.value = capitals;
+    input.setSelectionRange(inCapitals(selectionStart), inCapitals(selectionEnd), selectionDirection ?? undefined);
+  }
+  return capitals;
+}
+
 export function QuoteEditor({
   quote,
   sectionCount,
@@ -60,7 +74,7 @@ export function QuoteEditor({
             <input
               type="text"
               value={quote.currency}
-              onChange={(event) => updateQuoteFields({ currency: event.target.value.toUpperCase() })}
+              onChange={(event) => updateQuoteFields({ currency: inCapitalsKeepingCaret(event.target) })}
             />
           </label>
         </div>
