@@ -78,6 +78,23 @@ bool eventually(Condition condition) {
     return true;
 }
 
+// The thread count once it has stayed the same for longer than an idle worker lives: workers
+// of earlier tests are gone then, and threads of the test's own tooling are counted in.
+std::size_t settled_thread_count() {
+    std::size_t last = thread_count();
+    auto since = std::chrono::steady_clock::now();
+    const auto give_up = since + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() - since < std::chrono::seconds(3)) {
+        if (std::chrono::steady_clock::now() > give_up) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::size_t now = thread_count(); now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        }
+    }
+    return last;
+}
+
 TEST(Runtime, HungTasksHoldBackNoOtherTask) {
     constexpr int hung_count = 4;
     constexpr int quick_count = 200;
@@ -196,8 +213,7 @@ TEST(Runtime, DestructionWaitsForNoRunningTask) {
 // workers end by themselves and the process is back at the threads it had before.
 TEST(Runtime, IdleWorkersEndAfterABurst) {
     constexpr int burst = 300;
-    ASSERT_TRUE(eventually([] { return thread_count() == 1; })) << "threads left by other tests";
-    const std::size_t at_rest = thread_count();
+    const std::size_t at_rest = settled_thread_count();
     Gate gate;
     Countdown started(burst);
     Countdown finished(burst);
