@@ -124,6 +124,53 @@ async function box(locator) {
   return rect;
 }
 
+// The left edge and width of every cell of every item grid row (header rows included), over
+// all sections.
+async function gridCells(tab) {
+  return tab.locator('.quote-section .item-grid').evaluateAll((rows) =>
+    rows.map((row) =>
+      [...row.children].map((cell) => {
+        const { left, width } = cell.getBoundingClientRect();
+        return [Math.round(left * 100) / 100, Math.round(width * 100) / 100];
+      }),
+    ),
+  );
+}
+
+// The fixed columns keep their widths, and the cells of every row of every section stand in
+// the same columns.
+async function assertGridAligned(tab, what) {
+  const [first, ...others] = await gridCells(tab);
+  assert.deepEqual(
+    [0, 4, 5, 6, 7].map((column) => first[column][1]),
+    [88, 78, 90, 118, 42],
+    `${what}: fixed column widths`,
+  );
+  assert.ok(others.length > 0);
+  for (const row of others) {
+    assert.deepEqual(row, first, `${what}: columns aligned`);
+  }
+}
+
+// For each element, in document order, whether it scrolls sideways.
+async function scrollSideways(locator) {
+  return locator.evaluateAll((elements) => elements.map((element) => element.scrollWidth > element.clientWidth));
+}
+
+// Every element of the locators lies inside the visible width of the list of sections.
+async function assertInView(tab, locators, what) {
+  const { left, right } = await tab.locator('.sections').evaluate((list) => {
+    const { left: start } = list.getBoundingClientRect();
+    return { left: start, right: start + list.clientWidth };
+  });
+  for (const locator of locators) {
+    for (const control of await locator.all()) {
+      const { x, width } = await box(control);
+      assert.ok(x >= left && x + width <= right, `${what}: ${await control.evaluate((e) => e.outerHTML.slice(0, 80))}`);
+    }
+  }
+}
+
 async function shoot(tab, name) {
   for (const size of SIZES) {
     await tab.setViewportSize(size);
@@ -360,6 +407,15 @@ describe('the visual design of every screen in Chromium', () => {
       }
     }
 
+    // The item grid fits the standard window: no section and not the editor scrolls sideways.
+    const scrollers = tab.locator('.editor, .sections, .quote-section');
+    assert.deepEqual(await scrollSideways(scrollers), [false, false, false, false]);
+    await assertGridAligned(tab, '1440 x 900');
+    const firstSection = tab.locator('.quote-section').first();
+    const sectionRight = (await box(firstSection)).x + (await box(firstSection)).width;
+    const lastCell = await box(firstSection.getByTitle('Delete item').first());
+    assert.ok(sectionRight - (lastCell.x + lastCell.width) >= 18 + 1, 'Delete item stands inside the padding');
+
     const sidebarTab = tab.locator('.sidebar-nav .is-active');
     assertColor(await style(sidebarTab, 'border-top-color'), '#ef263c80', 'active tab line');
     assertColor(await style(sidebarTab, 'color'), '#ffffff', 'active tab text');
@@ -412,17 +468,34 @@ describe('the visual design of every screen in Chromium', () => {
     const currency = await box(tab.locator('.currency-field'));
     const xlsx = await box(tab.getByRole('button', { name: 'XLSX' }));
     assert.ok(xlsx.y >= currency.y + currency.height, 'the actions sit below the fields');
-    // Too narrow for the item grid: the section scrolls sideways to its last column.
-    const section = tab.locator('.quote-section').first();
-    const rowLine = section.locator('.item-grid').nth(1);
-    assert.equal(await rowLine.evaluate((element) => element.scrollWidth <= element.clientWidth), true);
-    await section.evaluate((element) => element.scrollTo(element.scrollWidth, 0));
-    const sectionBox = await box(section);
-    const removeItem = await box(section.getByTitle('Delete item').first());
-    assert.ok(removeItem.x + removeItem.width <= sectionBox.x + sectionBox.width, 'Delete item can be reached');
-    const head = await box(section.locator('.section-head'));
-    assert.equal(head.x, sectionBox.x + 1, 'the section head stays in view');
-    await section.evaluate((element) => element.scrollTo(0, 0));
+    // Too narrow for the item grid: the sections scroll sideways together, as one list, so
+    // that the columns of all of them stay aligned. The section heads and Add Section stay in
+    // view; the grid's first columns are in view at the start and its last ones at the end.
+    const sections = tab.locator('.sections');
+    const scrollers = tab.locator('.editor, .sections, .quote-section');
+    assert.deepEqual(await scrollSideways(scrollers), [false, true, false, false]);
+    const stayInView = [
+      tab.locator('.section-head input, .section-head button, .section-total'),
+      tab.getByRole('button', { name: 'Add Section' }),
+    ];
+    const gridStart = tab.locator('.item-grid [aria-label=Code], .item-grid [aria-label=Item]');
+    const gridEnd = tab.locator('.item-grid [aria-label=Price], .item-grid > output, .item-grid > button');
+    await assertGridAligned(tab, '1180 x 720');
+    await assertInView(tab, [...stayInView, gridStart], 'at the start');
+    await sections.evaluate((element) => element.scrollTo(element.scrollWidth, 0));
+    assert.ok(await sections.evaluate((element) => element.scrollLeft > 0));
+    await assertGridAligned(tab, 'scrolled sideways');
+    await assertInView(tab, [...stayInView, gridEnd], 'at the end');
+    // The heads cover the visible part of their sections exactly.
+    const visible = await box(sections);
+    const heads = await tab
+      .locator('.section-head')
+      .evaluateAll((found) => found.map((head) => head.getBoundingClientRect().toJSON()));
+    for (const head of heads) {
+      assert.deepEqual([head.x, head.x + head.width], [visible.x - 1, visible.x + visible.width - 1]);
+    }
+    await tab.screenshot({ path: join(SHOTS_DIR, 'workspace-scrolled-1180x720.png') });
+    await sections.evaluate((element) => element.scrollTo(0, 0));
 
     const statusBar = await box(tab.locator('.status-bar'));
     assert.equal(statusBar.y + statusBar.height, SIZES[1].height);
