@@ -355,7 +355,8 @@ class UpdateGate(unittest.TestCase):
         self.marker = os.path.join(self.folders.root, "installer-ran")
         self.installer = os.path.join(self.folders.root, "rudi-quote-0.2.0-setup.sh")
         with open(self.installer, "w", encoding="utf-8") as out:
-            out.write(f"#!/bin/sh\necho installed > '{self.marker}'\n")
+            # Written beside the marker and renamed, so the test never reads it half-written.
+            out.write(f"#!/bin/sh\necho installed > '{self.marker}.part' && mv '{self.marker}.part' '{self.marker}'\n")
 
     def start_backend(self, *extra):
         backend = Backend(OPTIONS.port, os.path.join(self.folders.root, "backend"), USERS,
