@@ -46,8 +46,9 @@ class EndlessBodyServer:
 
 
 def limit_memory():
-    # The limit of the report that found the fault: about 1 GB of address space.
-    limit = 1000000 * 1024
+    # About 300 MB of address space: room for the program and its threads, and reached within a
+    # few seconds of the endless body even on a busy machine, well before the 12 s time-out.
+    limit = 300000 * 1024
     resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
 
