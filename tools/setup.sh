@@ -31,7 +31,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
-  echo "A first install takes several minutes (about a quarter of an hour on a fresh system)."
+  echo "A first install takes several minutes (up to a quarter of an hour on a fresh system)."
   # sudo drops the environment, so the front end is set inside it; -q keeps apt's one line
   # per step and leaves out the progress bars that need a terminal.
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
