@@ -1,6 +1,6 @@
 import { APP_VERSION, BUILD_ID } from '../services/constants';
-import { LoginCard } from './LoginCard';
-import { PasswordChangeCard } from './PasswordChangeCard';
+import { LoginCard } from '../components/LoginCard';
+import { PasswordChangeCard } from '../components/PasswordChangeCard';
 
 interface AuthScreenProps {
   mode: 'login' | 'change-password';

@@ -1,4 +1,4 @@
-import { FilePlusLeftIcon } from './FilePlusLeftIcon';
+import { FilePlusLeftIcon } from '../components/FilePlusLeftIcon';
 
 interface EmptyEditorProps {
   onNewQuote: () => void;

@@ -15,7 +15,6 @@ import {
 import type { Quote } from '../services/types';
 import { EmptyEditor } from './EmptyEditor';
 import { QuoteEditor } from './QuoteEditor';
-import { readNumber } from './NumberField';
 
 function sample(): Quote {
   return {
@@ -90,21 +89,6 @@ function field(label: string): HTMLInputElement {
 function cells(label: string): HTMLInputElement[] {
   return screen.getAllByLabelText(label) as HTMLInputElement[];
 }
-
-describe('number field reading', () => {
-  it.each([
-    ['', 0],
-    ['   ', 0],
-    ['abc', 0],
-    ['1e400', 0],
-    ['2.5', 2.5],
-    ['-3', -3],
-    ['0.015', 0.015],
-    ['7', 7],
-  ])('reads %j as %d', (text, value) => {
-    expect(readNumber(text)).toBe(value);
-  });
-});
 
 describe('QuoteEditor', () => {
   it('shows the meta fields, the metric cards and the sections of the working copy', () => {

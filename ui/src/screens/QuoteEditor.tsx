@@ -1,8 +1,8 @@
 import { Download, FileSpreadsheet, Folder, List, Plus, Save, Trash2, WalletCards } from 'lucide-react';
 import { formatMoney, quoteGrandTotal } from '../services/model';
 import type { Quote } from '../services/types';
-import { MetricCard } from './MetricCard';
-import { QuoteSectionCard } from './QuoteSectionCard';
+import { MetricCard } from '../components/MetricCard';
+import { QuoteSectionCard } from '../components/QuoteSectionCard';
 import type { ExportKind, WorkspaceProps } from './workspaceProps';
 
 type QuoteEditProps = Pick<

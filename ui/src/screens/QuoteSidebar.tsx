@@ -1,8 +1,8 @@
 import { FileText, Plus, Search, Settings, SlidersHorizontal } from 'lucide-react';
 import logoUrl from '../assets/rudi-logo-white.png';
 import type { AuthSession, QuoteSummary } from '../services/types';
-import { QuoteRow } from './QuoteRow';
-import { SidebarStatus } from './SidebarStatus';
+import { QuoteRow } from '../components/QuoteRow';
+import { SidebarStatus } from '../components/SidebarStatus';
 import type { ActiveTab, SyncState } from './workspaceProps';
 
 interface QuoteSidebarProps {

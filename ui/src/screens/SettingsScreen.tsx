@@ -1,9 +1,9 @@
 import { LoaderCircle, LogOut } from 'lucide-react';
 import { APP_VERSION, BUILD_ID } from '../services/constants';
 import type { AuthSession, User } from '../services/types';
-import { ChangePasswordCard } from './ChangePasswordCard';
-import { CreateUserCard } from './CreateUserCard';
-import { SettingsFacts } from './SettingsFacts';
+import { SettingsPasswordCard } from '../components/SettingsPasswordCard';
+import { CreateUserCard } from '../components/CreateUserCard';
+import { SettingsFacts } from '../components/SettingsFacts';
 import type { SyncState } from './workspaceProps';
 
 interface SettingsScreenProps {
@@ -66,7 +66,7 @@ export function SettingsScreen({
             Sync Now
           </button>
         </section>
-        <ChangePasswordCard isBusy={isBusy} onChangePassword={onChangePassword} />
+        <SettingsPasswordCard isBusy={isBusy} onChangePassword={onChangePassword} />
         {user.role === 'admin' && <CreateUserCard authSession={authSession} />}
       </div>
     </div>

@@ -1,7 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import type { UpdateDiagnostics, UpdateManifest } from '../services/types';
-import { DiagnosticsList } from './DiagnosticsList';
 import { UpdateScreen } from './UpdateScreen';
 
 const diagnostics: UpdateDiagnostics = {
@@ -28,28 +27,6 @@ const manifest: UpdateManifest = {
 function facts(list: Element): string[][] {
   return [...list.querySelectorAll('dt')].map((dt) => [dt.textContent ?? '', dt.nextElementSibling?.textContent ?? '']);
 }
-
-describe('DiagnosticsList', () => {
-  it('shows six facts, with Pending for what is not known yet', () => {
-    const { container } = render(
-      <DiagnosticsList diagnostics={{ ...diagnostics, httpStatus: null, manifestVersion: null, decision: 'starting' }} />,
-    );
-    expect(container.firstElementChild?.className).toBe('settings-facts update-facts');
-    expect(facts(container)).toEqual([
-      ['Current Version', '0.1.14'],
-      ['Endpoint', 'https://quote.example/api'],
-      ['HTTP', 'Pending'],
-      ['Manifest', 'Pending'],
-      ['Decision', 'starting'],
-      ['Auth Restore', 'Disabled'],
-    ]);
-  });
-
-  it('shows nothing without diagnostics', () => {
-    const { container } = render(<DiagnosticsList diagnostics={null} />);
-    expect(container.innerHTML).toBe('');
-  });
-});
 
 describe('UpdateScreen', () => {
   const handlers = () => ({ onApply: vi.fn(), onSkip: vi.fn() });

@@ -2,7 +2,7 @@ import { Download, LoaderCircle } from 'lucide-react';
 import logoUrl from '../assets/rudi-logo-white.png';
 import { APP_VERSION } from '../services/constants';
 import type { UpdateDiagnostics, UpdateManifest } from '../services/types';
-import { DiagnosticsList } from './DiagnosticsList';
+import { DiagnosticsList } from '../components/DiagnosticsList';
 
 export type UpdatePhase = 'checking' | 'available' | 'installing' | 'error' | 'none';
 

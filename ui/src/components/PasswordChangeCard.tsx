@@ -2,6 +2,7 @@ import { LoaderCircle, Lock } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 import logoUrl from '../assets/rudi-logo-white.png';
 import { AuthField } from './AuthField';
+import { PASSWORD_MISMATCH } from './passwordMismatch';
 
 interface PasswordChangeCardProps {
   error: string | null;
@@ -10,8 +11,8 @@ interface PasswordChangeCardProps {
   user: string;
 }
 
-const MISMATCH = 'New password and confirmation do not match.';
-
+// The sign-in gate's card that replaces a temporary password before the workspace opens; the
+// settings page has its own, SettingsPasswordCard.
 export function PasswordChangeCard({ error, isBusy, onChangePassword, user }: PasswordChangeCardProps) {
   const [currentPassword, setCurrentPassword] = useState('');
   const [newPassword, setNewPassword] = useState('');
@@ -21,7 +22,7 @@ export function PasswordChangeCard({ error, isBusy, onChangePassword, user }: Pa
   function submit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     if (newPassword !== confirmPassword) {
-      setOwnError(MISMATCH);
+      setOwnError(PASSWORD_MISMATCH);
       return;
     }
     setOwnError(null);

@@ -2,15 +2,16 @@ import { Eye, EyeOff, LoaderCircle } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 import { failureMessage } from '../services/apiError';
 import { SettingsMessages } from './SettingsMessages';
+import { PASSWORD_MISMATCH } from './passwordMismatch';
 
-interface ChangePasswordCardProps {
+interface SettingsPasswordCardProps {
   isBusy: boolean;
   onChangePassword: (currentPassword: string, newPassword: string) => Promise<void>;
 }
 
-const MISMATCH = 'New password and confirmation do not match.';
-
-export function ChangePasswordCard({ isBusy, onChangePassword }: ChangePasswordCardProps) {
+// The settings page's Change Password card, for a signed-in user; the sign-in gate's card for a
+// temporary password is PasswordChangeCard.
+export function SettingsPasswordCard({ isBusy, onChangePassword }: SettingsPasswordCardProps) {
   const [currentPassword, setCurrentPassword] = useState('');
   const [newPassword, setNewPassword] = useState('');
   const [confirmPassword, setConfirmPassword] = useState('');
@@ -31,7 +32,7 @@ export function ChangePasswordCard({ isBusy, onChangePassword }: ChangePasswordC
     setPasswordError(null);
     setPasswordNotice(null);
     if (newPassword !== confirmPassword) {
-      setPasswordError(MISMATCH);
+      setPasswordError(PASSWORD_MISMATCH);
       return;
     }
     setIsChangingPassword(true);

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { NumberField } from './NumberField';
+import { NumberField, readNumber } from './NumberField';
 
 // The field bound to a number the way the editor binds it, with every number it stored.
 function Bound({ initial, stored }: { initial: number; stored: number[] }) {
@@ -88,5 +88,20 @@ describe('NumberField', () => {
     typeUnreadable(field);
     fireEvent.click(screen.getByRole('button', { name: 'Other item' }));
     expect(field.value).toBe('7');
+  });
+});
+
+describe('number field reading', () => {
+  it.each([
+    ['', 0],
+    ['   ', 0],
+    ['abc', 0],
+    ['1e400', 0],
+    ['2.5', 2.5],
+    ['-3', -3],
+    ['0.015', 0.015],
+    ['7', 7],
+  ])('reads %j as %d', (text, value) => {
+    expect(readNumber(text)).toBe(value);
   });
 });

@@ -1,5 +1,5 @@
 import { LogOut } from 'lucide-react';
-import type { SyncState } from './workspaceProps';
+import type { SyncState } from '../screens/workspaceProps';
 
 interface SidebarStatusProps {
   displayName: string;

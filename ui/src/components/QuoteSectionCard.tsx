@@ -2,7 +2,7 @@ import { Plus, Trash2 } from 'lucide-react';
 import { formatMoney, sectionTotal } from '../services/model';
 import type { QuoteSection } from '../services/types';
 import { LineItemRow } from './LineItemRow';
-import type { WorkspaceProps } from './workspaceProps';
+import type { WorkspaceProps } from '../screens/workspaceProps';
 
 interface QuoteSectionCardProps
   extends Pick<
