@@ -27,16 +27,29 @@ namespace {
 constexpr const char* local_scheme = "rudi";
 constexpr const char* local_origin = "rudi://localhost/";
 
+// The main window's web view while it is there: the way back to the page for the answers.
+struct MainPage {
+    WebKitWebView* view = nullptr;  // read and written on the main loop only
+};
+
+// WebKit makes a reply's value from the script context in which WebKit itself made the
+// message, and drops that shared context after ten seconds without use: a reply made later
+// in the message's context reaches the page as undefined. Within this age the message's
+// context is still WebKit's; an older answer first asks the page for a value, which comes in
+// WebKit's current context.
+constexpr gint64 message_context_safe_age_us = 5 * G_USEC_PER_SEC;
+
 // One page call waiting for its answer. Answered at most once, from any thread; the answer
 // reaches the page on the main loop, where the web view's objects live, and only while the
 // page is there: an answer that comes after the main window has gone is dropped.
 class PendingReply {
   public:
     PendingReply(WebKitScriptMessageReply* reply, JSCContext* context,
-                 std::shared_ptr<const bool> page_open)
+                 std::shared_ptr<const MainPage> page)
         : slot_(new Slot{webkit_script_message_reply_ref(reply),
                          JSC_CONTEXT(g_object_ref(context)),
-                         std::move(page_open),
+                         g_get_monotonic_time(),
+                         std::move(page),
                          {}}) {}
     ~PendingReply() {
         if (Slot* slot = slot_.exchange(nullptr)) post(slot);  // released on the main loop
@@ -56,23 +69,48 @@ class PendingReply {
   private:
     struct Slot {
         WebKitScriptMessageReply* reply;
-        JSCContext* context;
-        std::shared_ptr<const bool> page_open;  // read and written on the main loop only
+        JSCContext* context;  // the message's
+        gint64 received_at;
+        std::shared_ptr<const MainPage> page;
         std::optional<std::string> envelope;
+
+        ~Slot() {
+            webkit_script_message_reply_unref(reply);
+            g_object_unref(context);
+        }
+        void send_in(JSCContext* current) {
+            JSCValue* value = jsc_value_new_from_json(current, envelope->c_str());
+            webkit_script_message_reply_return_value(reply, value);
+            g_object_unref(value);
+        }
     };
 
     static void post(Slot* slot) { g_main_context_invoke(nullptr, deliver, slot); }
 
     static gboolean deliver(gpointer data) {
         std::unique_ptr<Slot> slot(static_cast<Slot*>(data));
-        if (slot->envelope && *slot->page_open) {
-            JSCValue* value = jsc_value_new_from_json(slot->context, slot->envelope->c_str());
-            webkit_script_message_reply_return_value(slot->reply, value);
-            g_object_unref(value);
+        WebKitWebView* view = slot->page->view;
+        if (!slot->envelope || !view) return G_SOURCE_REMOVE;
+        if (g_get_monotonic_time() - slot->received_at < message_context_safe_age_us) {
+            slot->send_in(slot->context);
+        } else {
+            webkit_web_view_evaluate_javascript(view, "0", -1, nullptr, nullptr, nullptr,
+                                                deliver_in_current_context, slot.release());
         }
-        webkit_script_message_reply_unref(slot->reply);
-        g_object_unref(slot->context);
         return G_SOURCE_REMOVE;
+    }
+
+    static void deliver_in_current_context(GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Slot> slot(static_cast<Slot*>(data));
+        GError* error = nullptr;
+        JSCValue* probe =
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (!probe) {
+            g_error_free(error);  // the page went away meanwhile: nobody is left to answer
+            return;
+        }
+        if (slot->page->view) slot->send_in(jsc_value_get_context(probe));
+        g_object_unref(probe);
     }
 
     std::atomic<Slot*> slot_;
@@ -113,7 +151,7 @@ struct ShellState {
     WebKitUserContentManager* content = nullptr;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
-    std::shared_ptr<bool> page_open = std::make_shared<bool>(true);
+    std::shared_ptr<MainPage> page = std::make_shared<MainPage>();
 };
 
 std::optional<std::string> string_property(JSCValue* object, const char* name) {
@@ -189,7 +227,7 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message,
     ReplyHandle answer;
     try {
         auto pending =
-            std::make_shared<PendingReply>(reply, jsc_value_get_context(message), state.page_open);
+            std::make_shared<PendingReply>(reply, jsc_value_get_context(message), state.page);
         answer = [pending](Answer a) { pending->answer(a); };
         take_message(state, message, answer);
     } catch (...) {
@@ -375,7 +413,7 @@ void create_content_manager(ShellState& state) {
 void on_main_window_destroyed(GtkWidget*, gpointer data) {
     auto& state = *static_cast<ShellState*>(data);
     state.window = nullptr;
-    *state.page_open = false;
+    state.page->view = nullptr;
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
@@ -388,6 +426,7 @@ void create_main_window(ShellState& state) {
         WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context, "user-content-manager",
         state.content, "settings", settings, "is-controlled-by-automation", automation, nullptr));
     g_object_unref(settings);
+    state.page->view = state.view;
     g_signal_connect(state.view, "create", G_CALLBACK(on_create), &state);
     g_signal_connect(state.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 

@@ -492,6 +492,8 @@ class NetworkBurst(unittest.TestCase):
             driver.wait_for(f"return window.burst.length >= {self.COUNT}", timeout=60)
             burst = driver.execute("return window.burst")
             self.assertEqual(sorted(answer["i"] for answer in burst), list(range(self.COUNT)))
+            # Each answer comes after the 12 s time-out, past the ten idle seconds after which
+            # WebKit replaces the script context that its replies are made in.
             for answer in burst:
                 self.assertRegex(answer.get("error", ""),
                                  r"^Could not reach RUDI Quote backend at .+\(.*timed out.*\)$")
