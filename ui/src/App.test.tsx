@@ -1,14 +1,14 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { App } from './App';
-import type { WorkspaceProps } from './screens/workspaceProps';
+import type { WorkspaceProps } from './screens/Workspace';
 import type { Quote, UpdateManifest, User } from './services/types';
 import { deferred, installBridge, installDesktop, type ApiRoute, type CommandHandler } from './test/fakeBridge';
 import { installFetch, json } from './test/fakeFetch';
 import { API_BASE_URL } from './services/constants';
 
 // The workspace screens are drawn elsewhere; here a stand-in shows the controller's values and
-// hands its props to the test, which calls the handlers as the screens would.
+// hands its props to the test, which calls the actions as the screens would.
 const shown = vi.hoisted(() => ({ workspace: null as WorkspaceProps | null }));
 vi.mock('./screens/Workspace', () => ({
   Workspace: (props: WorkspaceProps) => {
@@ -331,8 +331,8 @@ describe('synchronisation', () => {
     render(<App />);
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
-    act(() => workspace().runSync());
-    act(() => workspace().runSync());
+    act(() => workspace().accountActions.runSync());
+    act(() => workspace().accountActions.runSync());
     await waitFor(() => expect(exchange).toBe(3));
     await act(async () => answers[1].resolve({ status: 200, body: { quotes: [] } }));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
@@ -349,7 +349,7 @@ describe('synchronisation', () => {
     render(<App />);
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
-    expect(workspace().quoteSummaries.map((summary) => summary.id)).toEqual(['remote', 'local']);
+    expect(workspace().visibleQuotes.map((summary) => summary.id)).toEqual(['remote', 'local']);
     expect(JSON.parse(sent[1].body!).quotes.map((q: Quote) => q.id)).toEqual(['local']);
   });
 });
@@ -368,17 +368,17 @@ describe('wrong-shaped data in browser-only mode', () => {
     render(<App />);
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Sync error'));
-    expect(workspace().quoteSummaries.map((summary) => summary.id)).toEqual(['local']);
-    act(() => workspace().handleOpenQuote('local'));
+    expect(workspace().visibleQuotes.map((summary) => summary.id)).toEqual(['local']);
+    act(() => workspace().quoteActions.openQuote('local'));
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('local'));
-    act(() => workspace().handleOpenQuote('bare'));
+    act(() => workspace().quoteActions.openQuote('bare'));
     await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
     expect(workspace().activeQuote?.id).toBe('local');
 
-    act(() => workspace().runSync());
+    act(() => workspace().accountActions.runSync());
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
     expect(JSON.parse(sent[2].body!).quotes.map((q: Quote) => q.id)).toEqual(['local']);
-    expect(workspace().quoteSummaries.map((summary) => summary.id).sort()).toEqual(['fine', 'local']);
+    expect(workspace().visibleQuotes.map((summary) => summary.id).sort()).toEqual(['fine', 'local']);
   });
 });
 
@@ -387,24 +387,24 @@ describe('sign-out', () => {
     let listed = 'a';
     desktop(
       {
-        list_quotes: () => [{ id: listed, title: 'A', code: 'X', currency: 'AED', grandTotal: 0, updatedAt: 'u' }],
+        list_quotes: () => [{ id: listed, title: 'Fit-out', code: 'X', currency: 'AED', grandTotal: 0, updatedAt: 'u' }],
         get_quote: () => quote('a'),
       },
       { '/auth/logout': undefined },
     );
     await signedIn();
-    act(() => workspace().setSearchQuery('  Fit '));
-    act(() => workspace().setActiveTab('settings'));
-    act(() => workspace().handleOpenQuote('a'));
+    act(() => workspace().viewActions.searchQuotes('  Fit '));
+    act(() => workspace().viewActions.showTab('settings'));
+    act(() => workspace().quoteActions.openQuote('a'));
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('a'));
-    act(() => workspace().updateQuoteFields({ title: 'Unsaved' }));
-    act(() => workspace().handleLogout());
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Unsaved' }));
+    act(() => workspace().accountActions.logOut());
     const username = (await screen.findByPlaceholderText('Enter username')) as HTMLInputElement;
     expect(username.value).toBe('amira');
     listed = 'b';
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
-    expect(workspace().quoteSummaries.map((summary) => summary.id)).toEqual(['b']);
+    expect(workspace().visibleQuotes.map((summary) => summary.id)).toEqual(['b']);
     expect(workspace().searchQuery).toBe('  Fit ');
     expect(workspace().activeTab).toBe('quotes');
     expect(workspace().activeQuote).toBeNull();
@@ -446,21 +446,21 @@ describe('answers that come after a sign-out', () => {
     render(<App />);
     await signIn('amira');
     await waitFor(() => expect(syncs.held).toHaveLength(1));
-    act(() => workspace().handleLogout());
+    act(() => workspace().accountActions.logOut());
     await act(async () => syncs.held[0].resolve({ status: 401, body: { detail: 'Invalid or expired token' } }));
     await act(async () => lists.forEach((list) => list.resolve([summary('earlier')])));
 
     await signIn('bilal');
     await waitFor(() => expect(syncs.held).toHaveLength(2));
     expect(workspace().authSession.user).toEqual(bilal);
-    expect(workspace().quoteSummaries).toEqual([]);
+    expect(workspace().visibleQuotes).toEqual([]);
     expect(screen.getByTestId('sync').textContent).toBe('syncing');
     expect(screen.getByTestId('status').textContent).toBe('Signed in as Bilal');
 
     await act(async () => syncs.held[1].resolve({ status: 200, body: { quotes: [] } }));
     await act(async () => lists.slice(-2).forEach((list) => list.resolve([summary('now')])));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
-    expect(workspace().quoteSummaries.map((listed) => listed.id)).toEqual(['now']);
+    expect(workspace().visibleQuotes.map((listed) => listed.id)).toEqual(['now']);
   });
 
   it.each([
@@ -477,7 +477,7 @@ describe('answers that come after a sign-out', () => {
     render(<App />);
     await signIn('amira');
     await waitFor(() => expect(syncs.held).toHaveLength(1));
-    act(() => workspace().handleLogout());
+    act(() => workspace().accountActions.logOut());
     listed = 'now';
     await signIn('bilal');
     await waitFor(() => expect(syncs.held).toHaveLength(2));
@@ -490,7 +490,7 @@ describe('answers that come after a sign-out', () => {
     );
     expect(screen.getByTestId('status').textContent).toBe('Synced');
     expect(screen.getByTestId('sync').textContent).toBe('synced');
-    expect(workspace().quoteSummaries.map((shown) => shown.id)).toEqual(['now']);
+    expect(workspace().visibleQuotes.map((shown) => shown.id)).toEqual(['now']);
   });
 
   it('never puts the earlier session back when its password change is answered late', async () => {
@@ -500,10 +500,10 @@ describe('answers that come after a sign-out', () => {
     let settled = false;
     act(() => {
       void workspace()
-        .handlePasswordChange('pw', 'new-password')
+        .accountActions.changePassword('pw', 'new-password')
         .finally(() => (settled = true));
     });
-    act(() => workspace().handleLogout());
+    act(() => workspace().accountActions.logOut());
     await signIn('bilal');
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
 
@@ -515,7 +515,7 @@ describe('answers that come after a sign-out', () => {
   });
 });
 
-describe('workspace handlers', () => {
+describe('workspace actions', () => {
   it('create, open, save and delete set their status and start a sync', async () => {
     const created = quote('new');
     const saved: Quote[] = [];
@@ -530,38 +530,53 @@ describe('workspace handlers', () => {
     });
     await signedIn();
 
-    act(() => workspace().setActiveTab('settings'));
-    act(() => workspace().handleNewQuote());
+    act(() => workspace().viewActions.showTab('settings'));
+    act(() => workspace().quoteActions.createQuote());
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('new'));
     expect(workspace().activeTab).toBe('settings');
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(2);
 
-    act(() => workspace().updateQuoteFields({ title: 'Never saved' }));
-    act(() => workspace().handleOpenQuote('b'));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Never saved' }));
+    act(() => workspace().quoteActions.openQuote('b'));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Quote opened'));
     expect(workspace().activeQuote).toEqual(quote('b'));
 
-    act(() => workspace().updateQuoteFields({ title: 'Edited' }));
-    act(() => workspace().handleSaveQuote());
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Edited' }));
+    act(() => workspace().quoteActions.saveQuote());
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
     expect(saved[0]).toMatchObject({ id: 'b', title: 'Edited' });
     expect(saved[0].updatedAt).toMatch(/Z$/);
     expect(workspace().activeQuote).toEqual(saved[0]);
 
-    act(() => workspace().handleDeleteQuote('other'));
+    act(() => workspace().quoteActions.deleteQuote('other'));
     await waitFor(() => expect(commandNames(invoke).filter((name) => name === 'delete_quote')).toHaveLength(1));
     expect(workspace().activeQuote?.id).toBe('b');
-    act(() => workspace().handleDeleteQuote('b'));
+    act(() => workspace().quoteActions.deleteQuote('b'));
     await waitFor(() => expect(workspace().activeQuote).toBeNull());
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(5);
+  });
+
+  it('hands the workspace the same action groups at every render', async () => {
+    desktop({ get_quote: () => quote('q') });
+    await signedIn();
+    const first = workspace();
+    act(() => first.quoteActions.openQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Edited' }));
+    act(() => workspace().viewActions.openExportDialog('pdf'));
+    const later = workspace();
+    expect(later).not.toBe(first);
+    for (const group of ['quoteActions', 'editorActions', 'viewActions', 'accountActions'] as const) {
+      expect(later[group]).toBe(first[group]);
+    }
   });
 
   it('shows each status text at the end of its action', async () => {
     const open = deferred<Quote>();
     desktop({ get_quote: () => open.promise, save_quote: (args) => args?.quote });
     await signedIn();
-    act(() => workspace().handleOpenQuote('q'));
+    act(() => workspace().quoteActions.openQuote('q'));
     expect(workspace().isQuoteBusy).toBe(true);
     expect(screen.getByTestId('status').textContent).toBe('Synced');
     await act(async () => open.resolve(quote('q')));
@@ -578,18 +593,18 @@ describe('workspace handlers', () => {
       },
     });
     await signedIn();
-    act(() => workspace().handleOpenQuote('q'));
+    act(() => workspace().quoteActions.openQuote('q'));
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
-    act(() => workspace().updateQuoteFields({ title: 'Unsaved title' }));
-    act(() => workspace().setExportKind('xlsx'));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Unsaved title' }));
+    act(() => workspace().viewActions.openExportDialog('xlsx'));
     expect(workspace().exportKind).toBe('xlsx');
-    act(() => workspace().handleExport('boq'));
+    act(() => workspace().quoteActions.exportQuote('boq'));
     expect(workspace().exportKind).toBeNull();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('XLSX exported: /home/amira/C-q.xlsx'));
     expect(invoke.mock.calls.find(([name]) => name === 'export_quote_xlsx')?.[1]).toEqual({ id: 'q', documentType: 'boq' });
 
-    act(() => workspace().setExportKind('pdf'));
-    act(() => workspace().handleExport('indicative'));
+    act(() => workspace().viewActions.openExportDialog('pdf'));
+    act(() => workspace().quoteActions.exportQuote('indicative'));
     await waitFor(() => expect(commandNames(invoke)).toContain('export_quote_pdf'));
     await act(async () => undefined);
     expect(screen.getByTestId('status').textContent).toBe('XLSX exported: /home/amira/C-q.xlsx');
@@ -603,9 +618,9 @@ describe('workspace handlers', () => {
       'POST /sync/quotes': () => json({ quotes: [] }),
     });
     await signedIn();
-    act(() => workspace().handleOpenQuote('q'));
+    act(() => workspace().quoteActions.openQuote('q'));
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
-    act(() => workspace().updateQuoteFields({ title: 'Edited' }));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Edited' }));
 
     vi.stubGlobal(
       'URL',
@@ -618,16 +633,16 @@ describe('workspace handlers', () => {
     vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
       downloads.push(this.download);
     });
-    act(() => workspace().setExportKind('xlsx'));
-    act(() => workspace().handleExport('indicative'));
+    act(() => workspace().viewActions.openExportDialog('xlsx'));
+    act(() => workspace().quoteActions.exportQuote('indicative'));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('XLSX exported: Downloaded from browser'));
     expect(downloads).toEqual(['C-q-Edited.xlsx']);
 
     const write = vi.fn();
     const view = { document: { write, close: vi.fn() }, focus: vi.fn(), print: vi.fn() };
     vi.spyOn(window, 'open').mockReturnValue(view as unknown as Window);
-    act(() => workspace().setExportKind('pdf'));
-    act(() => workspace().handleExport('boq'));
+    act(() => workspace().viewActions.openExportDialog('pdf'));
+    act(() => workspace().quoteActions.exportQuote('boq'));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('PDF exported: Opened browser print view'));
     expect(write.mock.calls[0][0]).toContain('<title>Edited - BOQ Advice</title>');
   });
@@ -642,9 +657,9 @@ describe('workspace handlers', () => {
       },
     });
     await signedIn();
-    act(() => workspace().handleNewQuote());
+    act(() => workspace().quoteActions.createQuote());
     await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
-    act(() => workspace().handleOpenQuote('gone'));
+    act(() => workspace().quoteActions.openQuote('gone'));
     await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
     expect(screen.getByTestId('status').textContent).toBe('Synced');
   });
@@ -658,27 +673,27 @@ describe('workspace handlers', () => {
     });
     desktop({ get_quote: () => open });
     await signedIn();
-    act(() => workspace().handleOpenQuote('q'));
+    act(() => workspace().quoteActions.openQuote('q'));
     await waitFor(() => expect(workspace().activeQuote).toBe(open));
 
-    act(() => workspace().updateLineItem('s1', 'i1', { quantity: 3 }));
+    act(() => workspace().editorActions.updateLineItem('s1', 'i1', { quantity: 3 }));
     let edited = workspace().activeQuote!;
     expect(edited).not.toBe(open);
     expect(edited.sections[0].items[0]).toMatchObject({ quantity: 3, price: 2 });
     expect(edited.sections[1]).toBe(open.sections[1]);
     expect(open.sections[0].items[0].quantity).toBe(1);
 
-    act(() => workspace().addSection());
-    act(() => workspace().addLineItem('s2'));
-    act(() => workspace().updateSection('s2', { title: 'Renamed' }));
+    act(() => workspace().editorActions.addSection());
+    act(() => workspace().editorActions.addLineItem('s2'));
+    act(() => workspace().editorActions.updateSection('s2', { title: 'Renamed' }));
     edited = workspace().activeQuote!;
     expect(edited.sections.map((section) => section.title)).toEqual(['One', 'Renamed', 'New Section']);
     expect(edited.sections[1].items[0]).toMatchObject({ quantity: 1, price: 0, item: '' });
     expect(workspace().sectionCount).toBe(3);
     expect(workspace().lineItemCount).toBe(2);
 
-    act(() => workspace().removeLineItem('s1', 'i1'));
-    act(() => workspace().removeSection('s2'));
+    act(() => workspace().editorActions.removeLineItem('s1', 'i1'));
+    act(() => workspace().editorActions.removeSection('s2'));
     edited = workspace().activeQuote!;
     expect(edited.sections.map((section) => section.id)).toEqual(['s1', edited.sections[1].id]);
     expect(edited.sections[0].items).toEqual([]);
@@ -691,13 +706,13 @@ describe('workspace handlers', () => {
       list_quotes: () => [summary('a', 'VQ-1', 'Villa Fit-out'), summary('b', 'OFF-7', 'Office'), summary('c', '', '')],
     });
     await signedIn();
-    act(() => workspace().setSearchQuery('  FIT '));
+    act(() => workspace().viewActions.searchQuotes('  FIT '));
     expect(workspace().visibleQuotes.map((q) => q.id)).toEqual(['a']);
-    act(() => workspace().setSearchQuery('1 vil'));
+    act(() => workspace().viewActions.searchQuotes('1 vil'));
     expect(workspace().visibleQuotes.map((q) => q.id)).toEqual(['a']);
-    act(() => workspace().setSearchQuery('   '));
+    act(() => workspace().viewActions.searchQuotes('   '));
     expect(workspace().visibleQuotes.map((q) => q.id)).toEqual(['a', 'b', 'c']);
-    act(() => workspace().setSearchQuery('zzz'));
+    act(() => workspace().viewActions.searchQuotes('zzz'));
     expect(workspace().visibleQuotes).toEqual([]);
   });
 
@@ -712,9 +727,9 @@ describe('workspace handlers', () => {
       },
     );
     await signedIn();
-    await expect(workspace().handlePasswordChange('pw', 'bad')).rejects.toMatchObject({ message: 'Too weak' });
+    await expect(workspace().accountActions.changePassword('pw', 'bad')).rejects.toMatchObject({ message: 'Too weak' });
     expect(screen.getByTestId('status').textContent).toBe('Synced');
-    await act(() => workspace().handlePasswordChange('pw', 'good-pass'));
+    await act(() => workspace().accountActions.changePassword('pw', 'good-pass'));
     expect(screen.getByTestId('status').textContent).toBe('Password changed');
     expect(workspace().authSession.user.display_name).toBe('Amira N');
     expect(workspace().authSession.access_token).toBe('tok');
@@ -730,7 +745,7 @@ describe('workspace handlers', () => {
     desktop();
     await signedIn();
     const open = vi.spyOn(window, 'open').mockReturnValue(null);
-    workspace().openExternalUrl(url);
+    workspace().editorActions.openExternalUrl(url);
     expect(open).toHaveBeenCalledWith(opened, '_blank', 'noopener,noreferrer');
   });
 
@@ -738,7 +753,7 @@ describe('workspace handlers', () => {
     desktop();
     await signedIn();
     const open = vi.spyOn(window, 'open').mockReturnValue(null);
-    workspace().openExternalUrl('   ');
+    workspace().editorActions.openExternalUrl('   ');
     expect(open).not.toHaveBeenCalled();
   });
 });

@@ -1,18 +1,23 @@
 import { ExternalLink, X } from 'lucide-react';
+import { memo } from 'react';
+import type { EditorActions } from '../controller/types';
 import { formatMoney, lineTotal } from '../services/model';
 import type { LineItemFields } from '../services/quoteEdits';
 import type { LineItem } from '../services/types';
 import { NumberField } from './NumberField';
 
 interface LineItemRowProps {
+  sectionId: string;
   item: LineItem;
   currency: string;
-  onChange: (fields: LineItemFields) => void;
-  onRemove: () => void;
-  onOpenUrl: (url: string) => void;
+  editorActions: EditorActions;
 }
 
-export function LineItemRow({ item, currency, onChange, onRemove, onOpenUrl }: LineItemRowProps) {
+// Memoised: an edit keeps the objects of the items it did not touch, so only the edited row
+// is drawn again.
+export const LineItemRow = memo(function LineItemRow({ sectionId, item, currency, editorActions }: LineItemRowProps) {
+  const { updateLineItem, removeLineItem, openExternalUrl } = editorActions;
+  const update = (fields: LineItemFields) => updateLineItem(sectionId, item.id, fields);
   const total = formatMoney(lineTotal(item), currency);
   return (
     <div className="item-grid">
@@ -21,20 +26,20 @@ export function LineItemRow({ item, currency, onChange, onRemove, onOpenUrl }: L
         className="code-input"
         aria-label="Code"
         value={item.code ?? ''}
-        onChange={(event) => onChange({ code: event.target.value })}
+        onChange={(event) => update({ code: event.target.value })}
       />
       <input
         type="text"
         className="item-input"
         aria-label="Item"
         value={item.item}
-        onChange={(event) => onChange({ item: event.target.value })}
+        onChange={(event) => update({ item: event.target.value })}
       />
       <input
         type="text"
         aria-label="Supplier"
         value={item.supplier}
-        onChange={(event) => onChange({ supplier: event.target.value })}
+        onChange={(event) => update({ supplier: event.target.value })}
       />
       <div className="url-field">
         <input
@@ -42,20 +47,20 @@ export function LineItemRow({ item, currency, onChange, onRemove, onOpenUrl }: L
           className="url-input"
           aria-label="URL"
           value={item.url}
-          onChange={(event) => onChange({ url: event.target.value })}
+          onChange={(event) => update({ url: event.target.value })}
         />
-        <button type="button" title="Open URL" onClick={() => onOpenUrl(item.url)}>
+        <button type="button" title="Open URL" onClick={() => openExternalUrl(item.url)}>
           <ExternalLink size={15} />
         </button>
       </div>
-      <NumberField label="Qty" value={item.quantity} step={1} onChange={(quantity) => onChange({ quantity })} />
-      <NumberField label="Price" value={item.price} step={0.01} onChange={(price) => onChange({ price })} />
+      <NumberField label="Qty" value={item.quantity} step={1} onChange={(quantity) => update({ quantity })} />
+      <NumberField label="Price" value={item.price} step={0.01} onChange={(price) => update({ price })} />
       <output className="line-total" title={total}>
         {total}
       </output>
-      <button type="button" title="Delete item" onClick={onRemove}>
+      <button type="button" title="Delete item" onClick={() => removeLineItem(sectionId, item.id)}>
         <X size={15} />
       </button>
     </div>
   );
-}
+});

@@ -1,30 +1,26 @@
 import { Plus, Trash2 } from 'lucide-react';
+import { memo } from 'react';
+import type { EditorActions } from '../controller/types';
 import { formatMoney, sectionTotal } from '../services/model';
 import type { QuoteSection } from '../services/types';
 import { LineItemRow } from './LineItemRow';
-import type { WorkspaceProps } from '../screens/workspaceProps';
 
-interface QuoteSectionCardProps
-  extends Pick<
-    WorkspaceProps,
-    'updateSection' | 'removeSection' | 'addLineItem' | 'updateLineItem' | 'removeLineItem' | 'openExternalUrl'
-  > {
+interface QuoteSectionCardProps {
   section: QuoteSection;
   currency: string;
+  editorActions: EditorActions;
 }
 
 const COLUMN_HEADS = ['Code', 'Item', 'Supplier', 'URL', 'Qty', 'Price', 'Total', ''];
 
-export function QuoteSectionCard({
+// Memoised: an edit of another section, or of the quote's own fields, leaves this one's
+// objects as they were.
+export const QuoteSectionCard = memo(function QuoteSectionCard({
   section,
   currency,
-  updateSection,
-  removeSection,
-  addLineItem,
-  updateLineItem,
-  removeLineItem,
-  openExternalUrl,
+  editorActions,
 }: QuoteSectionCardProps) {
+  const { updateSection, removeSection, addLineItem } = editorActions;
   return (
     <div className="quote-section">
       <div className="section-head">
@@ -38,11 +34,7 @@ export function QuoteSectionCard({
           <button type="button" title="Add item" onClick={() => addLineItem(section.id)}>
             <Plus size={16} />
           </button>
-          <button
-            type="button"
-            title="Delete section"
-            onClick={() => removeSection(section.id)}
-          >
+          <button type="button" title="Delete section" onClick={() => removeSection(section.id)}>
             <Trash2 size={16} />
           </button>
         </div>
@@ -55,14 +47,13 @@ export function QuoteSectionCard({
       {section.items.map((item) => (
         <LineItemRow
           key={item.id}
+          sectionId={section.id}
           item={item}
           currency={currency}
-          onChange={(fields) => updateLineItem(section.id, item.id, fields)}
-          onRemove={() => removeLineItem(section.id, item.id)}
-          onOpenUrl={openExternalUrl}
+          editorActions={editorActions}
         />
       ))}
       {section.items.length === 0 && <div className="section-empty">No line items in this section.</div>}
     </div>
   );
-}
+});

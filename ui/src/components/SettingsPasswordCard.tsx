@@ -6,12 +6,12 @@ import { PASSWORD_MISMATCH } from './passwordMismatch';
 
 interface SettingsPasswordCardProps {
   isBusy: boolean;
-  onChangePassword: (currentPassword: string, newPassword: string) => Promise<void>;
+  changePassword: (currentPassword: string, newPassword: string) => Promise<void>;
 }
 
 // The settings page's Change Password card, for a signed-in user; the sign-in gate's card for a
 // temporary password is PasswordChangeCard.
-export function SettingsPasswordCard({ isBusy, onChangePassword }: SettingsPasswordCardProps) {
+export function SettingsPasswordCard({ isBusy, changePassword }: SettingsPasswordCardProps) {
   const [currentPassword, setCurrentPassword] = useState('');
   const [newPassword, setNewPassword] = useState('');
   const [confirmPassword, setConfirmPassword] = useState('');
@@ -37,7 +37,7 @@ export function SettingsPasswordCard({ isBusy, onChangePassword }: SettingsPassw
     }
     setIsChangingPassword(true);
     try {
-      await onChangePassword(currentPassword, newPassword);
+      await changePassword(currentPassword, newPassword);
       setCurrentPassword('');
       setNewPassword('');
       setConfirmPassword('');

@@ -1,14 +1,14 @@
 import { LogOut } from 'lucide-react';
-import type { SyncState } from '../screens/workspaceProps';
+import type { SyncState } from '../controller/types';
 
 interface SidebarStatusProps {
   displayName: string;
   statusText: string;
   syncState: SyncState;
-  onLogout: () => void;
+  logOut: () => void;
 }
 
-export function SidebarStatus({ displayName, statusText, syncState, onLogout }: SidebarStatusProps) {
+export function SidebarStatus({ displayName, statusText, syncState, logOut }: SidebarStatusProps) {
   return (
     <div className="sidebar-status">
       <span className="status-dot" />
@@ -16,7 +16,7 @@ export function SidebarStatus({ displayName, statusText, syncState, onLogout }: 
         <div className="sidebar-status__name">{displayName}</div>
         <div className="sidebar-status__line">{`${statusText} | Sync: ${syncState}`}</div>
       </div>
-      <button type="button" className="sidebar-logout" title="Log out" onClick={onLogout}>
+      <button type="button" className="sidebar-logout" title="Log out" onClick={logOut}>
         <LogOut size={16} />
       </button>
     </div>

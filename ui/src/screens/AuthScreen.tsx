@@ -1,6 +1,6 @@
-import { APP_VERSION, BUILD_ID } from '../services/constants';
 import { LoginCard } from '../components/LoginCard';
 import { PasswordChangeCard } from '../components/PasswordChangeCard';
+import { APP_VERSION, BUILD_ID } from '../services/constants';
 
 interface AuthScreenProps {
   mode: 'login' | 'change-password';

@@ -1,18 +1,18 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { ExportDialog } from './ExportDialog';
-import type { ExportKind } from './workspaceProps';
+import type { ExportKind } from '../controller/types';
 
 function renderDialog(exportKind: ExportKind = 'xlsx') {
-  const onChoose = vi.fn();
-  const onClose = vi.fn();
+  const exportQuote = vi.fn();
+  const closeExportDialog = vi.fn();
   const view = render(
     <div>
       <button type="button">outside</button>
-      <ExportDialog exportKind={exportKind} onChoose={onChoose} onClose={onClose} />
+      <ExportDialog exportKind={exportKind} exportQuote={exportQuote} closeExportDialog={closeExportDialog} />
     </div>,
   );
-  return { onChoose, onClose, ...view };
+  return { exportQuote, closeExportDialog, ...view };
 }
 
 describe('ExportDialog', () => {
@@ -39,38 +39,38 @@ describe('ExportDialog', () => {
   });
 
   it('hands the chosen document type to the export', () => {
-    const { onChoose, onClose } = renderDialog();
+    const { exportQuote, closeExportDialog } = renderDialog();
     fireEvent.click(screen.getByRole('button', { name: 'Indicative Quote' }));
-    expect(onChoose).toHaveBeenLastCalledWith('indicative');
+    expect(exportQuote).toHaveBeenLastCalledWith('indicative');
     fireEvent.click(screen.getByRole('button', { name: 'BOQ Advice' }));
-    expect(onChoose).toHaveBeenLastCalledWith('boq');
-    expect(onClose).not.toHaveBeenCalled();
+    expect(exportQuote).toHaveBeenLastCalledWith('boq');
+    expect(closeExportDialog).not.toHaveBeenCalled();
   });
 
   it('closes on Cancel and on a press on the backdrop', () => {
-    const { onClose, onChoose, container } = renderDialog();
+    const { closeExportDialog, exportQuote, container } = renderDialog();
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
-    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(closeExportDialog).toHaveBeenCalledTimes(1);
     fireEvent.mouseDown(container.querySelector('.export-dialog-backdrop')!);
-    expect(onClose).toHaveBeenCalledTimes(2);
-    expect(onChoose).not.toHaveBeenCalled();
+    expect(closeExportDialog).toHaveBeenCalledTimes(2);
+    expect(exportQuote).not.toHaveBeenCalled();
   });
 
   it('stays open for a press inside the dialog released over the backdrop', () => {
-    const { onClose, container } = renderDialog();
+    const { closeExportDialog, container } = renderDialog();
     const backdrop = container.querySelector('.export-dialog-backdrop')!;
     fireEvent.mouseDown(screen.getByRole('dialog'));
     fireEvent.mouseDown(screen.getByText('Choose document type'));
     fireEvent.mouseUp(backdrop);
     fireEvent.click(backdrop);
-    expect(onClose).not.toHaveBeenCalled();
+    expect(closeExportDialog).not.toHaveBeenCalled();
   });
 
   it('moves no focus and ignores Escape', () => {
-    const { onClose } = renderDialog();
+    const { closeExportDialog } = renderDialog();
     expect(document.activeElement).toBe(document.body);
     fireEvent.keyDown(screen.getByRole('dialog'), { key: 'Escape' });
     fireEvent.keyDown(document.body, { key: 'Escape' });
-    expect(onClose).not.toHaveBeenCalled();
+    expect(closeExportDialog).not.toHaveBeenCalled();
   });
 });

@@ -1,18 +1,11 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { useState } from 'react';
+import { useLayoutEffect } from 'react';
 import { describe, expect, it, vi } from 'vitest';
+import { useWorkingCopy } from '../controller/useWorkingCopy';
 import { formatMoney } from '../services/model';
-import {
-  withLineItemFields,
-  withNewLineItem,
-  withNewSection,
-  withoutLineItem,
-  withoutSection,
-  withQuoteFields,
-  withSectionFields,
-} from '../services/quoteEdits';
 import type { Quote } from '../services/types';
+import { fakeActions } from '../test/fakeActions';
 import { EmptyEditor } from './EmptyEditor';
 import { QuoteEditor } from './QuoteEditor';
 
@@ -38,44 +31,40 @@ function sample(): Quote {
   };
 }
 
-// The editor wired to the same edit functions as the controller, keeping every working copy
-// it was given so the test can compare them.
-function EditorHarness({ initial, seen, handlers }: { initial: Quote; seen: Quote[]; handlers: Record<string, ReturnType<typeof vi.fn>> }) {
-  const [quote, setQuote] = useState(initial);
-  seen.push(quote);
-  const edit = (change: (open: Quote) => Quote) => setQuote((open) => change(open));
+// The editor on the controller's own working copy, keeping every copy it was shown with so
+// that the test can compare them.
+function EditorHarness({ initial, seen, actions, isQuoteBusy }: HarnessProps) {
+  const { activeQuote, setActiveQuote, editorActions } = useWorkingCopy();
+  useLayoutEffect(() => setActiveQuote(initial), [initial, setActiveQuote]);
+  if (!activeQuote) {
+    return null;
+  }
+  seen.push(activeQuote);
   return (
     <QuoteEditor
-      quote={quote}
-      sectionCount={quote.sections.length}
-      lineItemCount={quote.sections.reduce((count, section) => count + section.items.length, 0)}
-      isQuoteBusy={Boolean(handlers.busy)}
-      setExportKind={handlers.setExportKind}
-      onSave={handlers.onSave}
-      onDelete={handlers.onDelete}
-      updateQuoteFields={(fields) => edit((open) => withQuoteFields(open, fields))}
-      addSection={() => edit(withNewSection)}
-      updateSection={(sectionId, fields) => edit((open) => withSectionFields(open, sectionId, fields))}
-      removeSection={(sectionId) => edit((open) => withoutSection(open, sectionId))}
-      addLineItem={(sectionId) => edit((open) => withNewLineItem(open, sectionId))}
-      updateLineItem={(sectionId, itemId, fields) => edit((open) => withLineItemFields(open, sectionId, itemId, fields))}
-      removeLineItem={(sectionId, itemId) => edit((open) => withoutLineItem(open, sectionId, itemId))}
-      openExternalUrl={handlers.openExternalUrl}
+      quote={activeQuote}
+      sectionCount={activeQuote.sections.length}
+      lineItemCount={activeQuote.sections.reduce((count, section) => count + section.items.length, 0)}
+      isQuoteBusy={isQuoteBusy}
+      quoteActions={actions.quoteActions}
+      editorActions={editorActions}
+      viewActions={actions.viewActions}
     />
   );
 }
 
-function renderEditor(initial = sample(), busy = false) {
+interface HarnessProps {
+  initial: Quote;
+  seen: Quote[];
+  actions: ReturnType<typeof fakeActions>;
+  isQuoteBusy: boolean;
+}
+
+function renderEditor(initial = sample(), isQuoteBusy = false) {
   const seen: Quote[] = [];
-  const handlers = {
-    setExportKind: vi.fn(),
-    onSave: vi.fn(),
-    onDelete: vi.fn(),
-    openExternalUrl: vi.fn(),
-    ...(busy ? { busy: vi.fn() } : {}),
-  };
-  const view = render(<EditorHarness initial={initial} seen={seen} handlers={handlers} />);
-  return { ...view, ...handlers, seen, latest: () => seen[seen.length - 1] };
+  const actions = fakeActions();
+  const view = render(<EditorHarness initial={initial} seen={seen} actions={actions} isQuoteBusy={isQuoteBusy} />);
+  return { ...view, ...actions.quoteActions, ...actions.viewActions, seen, latest: () => seen[seen.length - 1] };
 }
 
 function metricValues(container: HTMLElement): string[] {
@@ -232,7 +221,7 @@ describe('QuoteEditor', () => {
   });
 
   it('adds and removes items and sections in the working copy only', () => {
-    const { container, latest, onSave } = renderEditor();
+    const { container, latest, saveQuote } = renderEditor();
     const [addToFirst, addToSecond] = screen.getAllByTitle('Add item');
     fireEvent.click(addToSecond);
     expect(latest().sections[1].items).toEqual([
@@ -251,7 +240,7 @@ describe('QuoteEditor', () => {
     expect(container.querySelectorAll('.quote-section')).toHaveLength(0);
     expect(container.querySelector('.sections')?.textContent).toBe('Add Section');
     expect(metricValues(container)).toEqual(['0', '0', 'AED 0.00']);
-    expect(onSave).not.toHaveBeenCalled();
+    expect(saveQuote).not.toHaveBeenCalled();
   });
 
   it('shows 0, 0 and a zero grand total for a quote without sections', () => {
@@ -260,15 +249,15 @@ describe('QuoteEditor', () => {
   });
 
   it('opens the export dialog, saves and deletes through its handlers', () => {
-    const { setExportKind, onSave, onDelete } = renderEditor();
+    const { openExportDialog, saveQuote, deleteQuote } = renderEditor();
     fireEvent.click(screen.getByRole('button', { name: 'XLSX' }));
-    expect(setExportKind).toHaveBeenLastCalledWith('xlsx');
+    expect(openExportDialog).toHaveBeenLastCalledWith('xlsx');
     fireEvent.click(screen.getByRole('button', { name: 'PDF' }));
-    expect(setExportKind).toHaveBeenLastCalledWith('pdf');
+    expect(openExportDialog).toHaveBeenLastCalledWith('pdf');
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
-    expect(onSave).toHaveBeenCalledTimes(1);
+    expect(saveQuote).toHaveBeenCalledTimes(1);
     fireEvent.click(screen.getByRole('button', { name: 'Delete Quote' }));
-    expect(onDelete).toHaveBeenCalledWith('q1');
+    expect(deleteQuote).toHaveBeenCalledWith('q1');
   });
 
   it('disables only Save while a quote operation runs', () => {
@@ -281,32 +270,33 @@ describe('QuoteEditor', () => {
     expect(field('Title').disabled).toBe(false);
   });
 
-  it('opens an item link as typed through the controller', () => {
-    const { openExternalUrl } = renderEditor();
+  it('opens an item link through the controller', () => {
+    renderEditor();
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
     fireEvent.click(screen.getAllByTitle('Open URL')[0]);
-    expect(openExternalUrl).toHaveBeenCalledWith('lux.example');
+    expect(open).toHaveBeenCalledWith('https://lux.example', '_blank', 'noopener,noreferrer');
   });
 
   it('has no keyboard shortcuts: Enter in a field changes nothing', () => {
-    const { seen, onSave, setExportKind } = renderEditor();
+    const { seen, saveQuote, openExportDialog } = renderEditor();
     const renders = seen.length;
     fireEvent.keyDown(field('Title'), { key: 'Enter' });
     fireEvent.keyDown(cells('Qty')[0], { key: 'Enter' });
     fireEvent.keyDown(field('Title'), { key: 's', ctrlKey: true });
     expect(seen).toHaveLength(renders);
-    expect(onSave).not.toHaveBeenCalled();
-    expect(setExportKind).not.toHaveBeenCalled();
+    expect(saveQuote).not.toHaveBeenCalled();
+    expect(openExportDialog).not.toHaveBeenCalled();
   });
 });
 
 describe('EmptyEditor', () => {
   it('offers its own New Quote, which is never disabled', () => {
-    const onNewQuote = vi.fn();
-    const { container } = render(<EmptyEditor onNewQuote={onNewQuote} />);
+    const createQuote = vi.fn();
+    const { container } = render(<EmptyEditor createQuote={createQuote} />);
     expect(container.querySelector('.empty-editor h2')?.textContent).toBe('Create or open a quote');
     const newQuote = screen.getByRole('button', { name: 'New Quote' }) as HTMLButtonElement;
     expect([newQuote.className, newQuote.disabled]).toEqual(['primary-action', false]);
     fireEvent.click(newQuote);
-    expect(onNewQuote).toHaveBeenCalledTimes(1);
+    expect(createQuote).toHaveBeenCalledTimes(1);
   });
 });

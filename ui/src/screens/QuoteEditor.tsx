@@ -1,30 +1,19 @@
 import { Download, FileSpreadsheet, Folder, List, Plus, Save, Trash2, WalletCards } from 'lucide-react';
-import { formatMoney, quoteGrandTotal } from '../services/model';
-import type { Quote } from '../services/types';
+import { memo } from 'react';
 import { MetricCard } from '../components/MetricCard';
 import { QuoteSectionCard } from '../components/QuoteSectionCard';
-import type { ExportKind, WorkspaceProps } from './workspaceProps';
+import type { EditorActions, QuoteActions, ViewActions } from '../controller/types';
+import { formatMoney, quoteGrandTotal } from '../services/model';
+import type { Quote } from '../services/types';
 
-type QuoteEditProps = Pick<
-  WorkspaceProps,
-  | 'updateQuoteFields'
-  | 'addSection'
-  | 'updateSection'
-  | 'removeSection'
-  | 'addLineItem'
-  | 'updateLineItem'
-  | 'removeLineItem'
-  | 'openExternalUrl'
->;
-
-interface QuoteEditorProps extends QuoteEditProps {
+interface QuoteEditorProps {
   quote: Quote;
   sectionCount: number;
   lineItemCount: number;
   isQuoteBusy: boolean;
-  setExportKind: (kind: ExportKind) => void;
-  onSave: () => void;
-  onDelete: (id: string) => void;
+  quoteActions: QuoteActions;
+  editorActions: EditorActions;
+  viewActions: ViewActions;
 }
 
 // Puts the field's text in capitals in place, so that the caret stays where the user typed
@@ -41,18 +30,18 @@ function inCapitalsKeepingCaret(input: HTMLInputElement): string {
   return capitals;
 }
 
-export function QuoteEditor({
+// Memoised: the export dialog and the sidebar change nothing it shows. An edit draws the
+// toolbar and the metrics again, while the sections and rows it did not touch stay as they are.
+export const QuoteEditor = memo(function QuoteEditor({
   quote,
   sectionCount,
   lineItemCount,
   isQuoteBusy,
-  setExportKind,
-  onSave,
-  onDelete,
-  updateQuoteFields,
-  addSection,
-  ...sectionHandlers
+  quoteActions,
+  editorActions,
+  viewActions,
 }: QuoteEditorProps) {
+  const { updateQuoteFields } = editorActions;
   return (
     <div className="quote-editor">
       <div className="editor-toolbar">
@@ -79,15 +68,15 @@ export function QuoteEditor({
           </label>
         </div>
         <div className="header-actions">
-          <button type="button" className="ghost-action" onClick={() => setExportKind('xlsx')}>
+          <button type="button" className="ghost-action" onClick={() => viewActions.openExportDialog('xlsx')}>
             <FileSpreadsheet size={17} />
             XLSX
           </button>
-          <button type="button" className="ghost-action" onClick={() => setExportKind('pdf')}>
+          <button type="button" className="ghost-action" onClick={() => viewActions.openExportDialog('pdf')}>
             <Download size={17} />
             PDF
           </button>
-          <button type="button" className="save-action" disabled={isQuoteBusy} onClick={onSave}>
+          <button type="button" className="save-action" disabled={isQuoteBusy} onClick={quoteActions.saveQuote}>
             <Save size={17} />
             Save
           </button>
@@ -106,17 +95,22 @@ export function QuoteEditor({
       </div>
       <div className="sections">
         {quote.sections.map((section) => (
-          <QuoteSectionCard key={section.id} section={section} currency={quote.currency} {...sectionHandlers} />
+          <QuoteSectionCard
+            key={section.id}
+            section={section}
+            currency={quote.currency}
+            editorActions={editorActions}
+          />
         ))}
-        <button type="button" className="add-section" onClick={addSection}>
+        <button type="button" className="add-section" onClick={editorActions.addSection}>
           <Plus size={18} />
           Add Section
         </button>
       </div>
-      <button type="button" className="danger-link" onClick={() => onDelete(quote.id)}>
+      <button type="button" className="danger-link" onClick={() => quoteActions.deleteQuote(quote.id)}>
         <Trash2 size={16} />
         Delete Quote
       </button>
     </div>
   );
-}
+});

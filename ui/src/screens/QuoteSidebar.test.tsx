@@ -1,7 +1,8 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { formatDate, formatMoney } from '../services/model';
 import type { AuthSession, QuoteSummary } from '../services/types';
+import { fakeActions } from '../test/fakeActions';
 import { QuoteSidebar } from './QuoteSidebar';
 
 const session: AuthSession = {
@@ -16,13 +17,7 @@ const summaries: QuoteSummary[] = [
 ];
 
 function renderSidebar(props: Partial<Parameters<typeof QuoteSidebar>[0]> = {}) {
-  const handlers = {
-    setActiveTab: vi.fn(),
-    setSearchQuery: vi.fn(),
-    onNewQuote: vi.fn(),
-    onOpenQuote: vi.fn(),
-    onLogout: vi.fn(),
-  };
+  const { quoteActions, viewActions, accountActions } = fakeActions();
   const view = render(
     <QuoteSidebar
       authSession={session}
@@ -33,11 +28,13 @@ function renderSidebar(props: Partial<Parameters<typeof QuoteSidebar>[0]> = {}) 
       statusText="Synced"
       syncState="synced"
       isQuoteBusy={false}
-      {...handlers}
+      quoteActions={quoteActions}
+      viewActions={viewActions}
+      logOut={accountActions.logOut}
       {...props}
     />,
   );
-  return { ...handlers, ...view };
+  return { ...quoteActions, ...viewActions, ...accountActions, ...view };
 }
 
 function texts(container: HTMLElement, selector: string): string[] {
@@ -63,11 +60,11 @@ describe('QuoteSidebar', () => {
   });
 
   it('opens a row by its id, also one without code and title', () => {
-    const { container, onOpenQuote } = renderSidebar({ isQuoteBusy: true });
+    const { container, openQuote } = renderSidebar({ isQuoteBusy: true });
     const row = container.querySelectorAll<HTMLButtonElement>('.quote-row')[1];
     expect(row.disabled).toBe(false);
     fireEvent.click(row);
-    expect(onOpenQuote).toHaveBeenCalledWith('b');
+    expect(openQuote).toHaveBeenCalledWith('b');
   });
 
   it('shows "Recent Quotes" followed by "No quotes found." inside the list when nothing is visible', () => {
@@ -82,30 +79,31 @@ describe('QuoteSidebar', () => {
   });
 
   it('hands every change of the search text over as typed; Enter does nothing', () => {
-    const { setSearchQuery, onOpenQuote, onNewQuote } = renderSidebar({ searchQuery: 'a-1' });
+    const { searchQuotes, openQuote, createQuote } = renderSidebar({ searchQuery: 'a-1' });
     const search = screen.getByPlaceholderText('Search code or title') as HTMLInputElement;
     expect(search.value).toBe('a-1');
     fireEvent.change(search, { target: { value: ' A-12 ' } });
-    expect(setSearchQuery).toHaveBeenCalledWith(' A-12 ');
+    expect(searchQuotes).toHaveBeenCalledWith(' A-12 ');
     fireEvent.keyDown(search, { key: 'Enter' });
-    expect(onOpenQuote).not.toHaveBeenCalled();
-    expect(onNewQuote).not.toHaveBeenCalled();
+    expect(openQuote).not.toHaveBeenCalled();
+    expect(createQuote).not.toHaveBeenCalled();
   });
 
   it('marks the active tab and switches tabs', () => {
-    const { setActiveTab } = renderSidebar();
+    const { showTab } = renderSidebar();
     const quotesTab = screen.getByRole('button', { name: 'Quotes' });
     const settingsTab = screen.getByRole('button', { name: 'Settings' });
     expect(quotesTab.classList.contains('is-active')).toBe(true);
     expect(settingsTab.classList.contains('is-active')).toBe(false);
     fireEvent.click(settingsTab);
-    expect(setActiveTab).toHaveBeenCalledWith('settings');
+    expect(showTab).toHaveBeenCalledWith('settings');
     fireEvent.click(quotesTab);
-    expect(setActiveTab).toHaveBeenLastCalledWith('quotes');
+    expect(showTab).toHaveBeenLastCalledWith('quotes');
   });
 
   it('disables New Quote while a quote operation runs', () => {
-    const { onNewQuote, rerender } = renderSidebar({ isQuoteBusy: true });
+    const { createQuote, rerender } = renderSidebar({ isQuoteBusy: true });
+    const { quoteActions, viewActions, accountActions } = fakeActions();
     const newQuote = screen.getByRole('button', { name: 'New Quote' }) as HTMLButtonElement;
     expect(newQuote.disabled).toBe(true);
     expect(newQuote.className).toBe('primary-action');
@@ -113,21 +111,19 @@ describe('QuoteSidebar', () => {
       <QuoteSidebar
         authSession={session}
         activeTab="quotes"
-        setActiveTab={vi.fn()}
         searchQuery=""
-        setSearchQuery={vi.fn()}
         visibleQuotes={[]}
         activeQuoteId={null}
         statusText=""
         syncState="offline"
         isQuoteBusy={false}
-        onNewQuote={onNewQuote}
-        onOpenQuote={vi.fn()}
-        onLogout={vi.fn()}
+        quoteActions={{ ...quoteActions, createQuote }}
+        viewActions={viewActions}
+        logOut={accountActions.logOut}
       />,
     );
     fireEvent.click(screen.getByRole('button', { name: 'New Quote' }));
-    expect(onNewQuote).toHaveBeenCalledTimes(1);
+    expect(createQuote).toHaveBeenCalledTimes(1);
   });
 
   it('shows the account summary in place of the list on the Settings tab', () => {
@@ -159,10 +155,10 @@ describe('QuoteSidebar', () => {
   });
 
   it('logs out from the door button with its tooltip', () => {
-    const { onLogout } = renderSidebar();
+    const { logOut } = renderSidebar();
     const logout = screen.getByTitle('Log out');
     expect(logout.className).toBe('sidebar-logout');
     fireEvent.click(logout);
-    expect(onLogout).toHaveBeenCalledTimes(1);
+    expect(logOut).toHaveBeenCalledTimes(1);
   });
 });

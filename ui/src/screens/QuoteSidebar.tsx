@@ -1,44 +1,42 @@
 import { FileText, Plus, Search, Settings, SlidersHorizontal } from 'lucide-react';
+import { memo } from 'react';
 import logoUrl from '../assets/rudi-logo-white.png';
-import type { AuthSession, QuoteSummary } from '../services/types';
 import { QuoteRow } from '../components/QuoteRow';
 import { SidebarStatus } from '../components/SidebarStatus';
-import type { ActiveTab, SyncState } from './workspaceProps';
+import type { ActiveTab, QuoteActions, SyncState, ViewActions } from '../controller/types';
+import type { AuthSession, QuoteSummary } from '../services/types';
 
 interface QuoteSidebarProps {
   authSession: AuthSession;
   activeTab: ActiveTab;
-  setActiveTab: (tab: ActiveTab) => void;
   searchQuery: string;
-  setSearchQuery: (text: string) => void;
   visibleQuotes: QuoteSummary[];
   activeQuoteId: string | null;
   statusText: string;
   syncState: SyncState;
   isQuoteBusy: boolean;
-  onNewQuote: () => void;
-  onOpenQuote: (id: string) => void;
-  onLogout: () => void;
+  quoteActions: QuoteActions;
+  viewActions: ViewActions;
+  logOut: () => void;
 }
 
 function tabClass(isActive: boolean): string | undefined {
   return isActive ? 'is-active' : undefined;
 }
 
-export function QuoteSidebar({
+// Memoised: edits of the open quote leave the sidebar's props as they were.
+export const QuoteSidebar = memo(function QuoteSidebar({
   authSession,
   activeTab,
-  setActiveTab,
   searchQuery,
-  setSearchQuery,
   visibleQuotes,
   activeQuoteId,
   statusText,
   syncState,
   isQuoteBusy,
-  onNewQuote,
-  onOpenQuote,
-  onLogout,
+  quoteActions,
+  viewActions,
+  logOut,
 }: QuoteSidebarProps) {
   const { user } = authSession;
   const displayName = user.display_name || 'Offline';
@@ -49,16 +47,16 @@ export function QuoteSidebar({
         <img src={logoUrl} alt="RUDI" />
         <div className="brand-subtitle">QUOTE</div>
       </div>
-      <button type="button" className="primary-action" disabled={isQuoteBusy} onClick={onNewQuote}>
+      <button type="button" className="primary-action" disabled={isQuoteBusy} onClick={quoteActions.createQuote}>
         <Plus size={20} />
         New Quote
       </button>
       <nav className="sidebar-nav">
-        <button type="button" className={tabClass(activeTab === 'quotes')} onClick={() => setActiveTab('quotes')}>
+        <button type="button" className={tabClass(activeTab === 'quotes')} onClick={() => viewActions.showTab('quotes')}>
           <FileText size={16} />
           Quotes
         </button>
-        <button type="button" className={tabClass(activeTab === 'settings')} onClick={() => setActiveTab('settings')}>
+        <button type="button" className={tabClass(activeTab === 'settings')} onClick={() => viewActions.showTab('settings')}>
           <Settings size={16} />
           Settings
         </button>
@@ -71,14 +69,19 @@ export function QuoteSidebar({
               type="text"
               placeholder="Search code or title"
               value={searchQuery}
-              onChange={(event) => setSearchQuery(event.target.value)}
+              onChange={(event) => viewActions.searchQuotes(event.target.value)}
             />
             <SlidersHorizontal size={16} aria-hidden="true" />
           </div>
           <div className="sidebar-label">Recent Quotes</div>
           <div className="quote-list">
             {visibleQuotes.map((summary) => (
-              <QuoteRow key={summary.id} summary={summary} isOpen={summary.id === activeQuoteId} onOpen={onOpenQuote} />
+              <QuoteRow
+                key={summary.id}
+                summary={summary}
+                isOpen={summary.id === activeQuoteId}
+                openQuote={quoteActions.openQuote}
+              />
             ))}
             {visibleQuotes.length === 0 && <div className="empty-list">No quotes found.</div>}
           </div>
@@ -91,7 +94,7 @@ export function QuoteSidebar({
         </div>
       )}
       <div className="sidebar-spacer" />
-      <SidebarStatus displayName={displayName} statusText={statusText} syncState={syncState} onLogout={onLogout} />
+      <SidebarStatus displayName={displayName} statusText={statusText} syncState={syncState} logOut={logOut} />
     </aside>
   );
-}
+});

@@ -1,12 +1,13 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { ApiError } from '../services/apiError';
 import { API_BASE_URL } from '../services/constants';
+import type { SyncState } from '../controller/types';
 import type { AuthSession, User } from '../services/types';
+import { fakeActions } from '../test/fakeActions';
 import { deferred } from '../test/fakeBridge';
 import { installFetch, json } from '../test/fakeFetch';
 import { SettingsScreen } from './SettingsScreen';
-import type { SyncState } from './workspaceProps';
 
 const amira: User = { username: 'amira', display_name: 'Amira', role: 'user', must_change_password: false };
 const admin: User = { username: 'root', display_name: 'Rana Admin', role: 'admin', must_change_password: false };
@@ -19,15 +20,14 @@ interface Options {
   user?: User;
   syncState?: SyncState;
   isBusy?: boolean;
-  onChangePassword?: (currentPassword: string, newPassword: string) => Promise<void>;
+  changePassword?: (currentPassword: string, newPassword: string) => Promise<void>;
 }
 
-function renderSettings({ user = amira, syncState = 'synced', isBusy = false, onChangePassword }: Options = {}) {
-  const handlers = {
-    onChangePassword: vi.fn(onChangePassword ?? (async () => undefined)),
-    onLogout: vi.fn(),
-    onSync: vi.fn(),
-  };
+function renderSettings({ user = amira, syncState = 'synced', isBusy = false, changePassword }: Options = {}) {
+  const { accountActions } = fakeActions();
+  if (changePassword) {
+    accountActions.changePassword.mockImplementation(changePassword);
+  }
   const view = render(
     <SettingsScreen
       authSession={sessionOf(user)}
@@ -35,10 +35,10 @@ function renderSettings({ user = amira, syncState = 'synced', isBusy = false, on
       backendStatus="Synced"
       syncState={syncState}
       isBusy={isBusy}
-      {...handlers}
+      accountActions={accountActions}
     />,
   );
-  return { ...handlers, ...view };
+  return { ...accountActions, ...view };
 }
 
 function facts(card: Element): [string, string][] {
@@ -69,7 +69,7 @@ function messages(card: HTMLElement) {
 
 describe('SettingsScreen', () => {
   it('shows the header, the User and App facts, and logs out', () => {
-    const { container, onLogout } = renderSettings();
+    const { container, logOut } = renderSettings();
     expect(container.querySelector('.settings-header .settings-kicker')?.textContent).toBe('Account');
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Settings');
     expect(facts(cardTitled('User'))).toEqual([
@@ -86,7 +86,7 @@ describe('SettingsScreen', () => {
       ['Sync', 'synced'],
     ]);
     fireEvent.click(screen.getByRole('button', { name: 'Logout' }));
-    expect(onLogout).toHaveBeenCalledTimes(1);
+    expect(logOut).toHaveBeenCalledTimes(1);
   });
 
   it('shows missing user facts as "Offline" and "Unknown"', () => {
@@ -104,19 +104,19 @@ describe('SettingsScreen', () => {
     ['error' as const, false],
     ['syncing' as const, true],
   ])('with sync state %s Sync Now is disabled and spinning: %s', (syncState, blocked) => {
-    const { onSync } = renderSettings({ syncState });
+    const { runSync } = renderSettings({ syncState });
     const sync = screen.getByRole('button', { name: 'Sync Now' }) as HTMLButtonElement;
     expect(sync.className).toBe('ghost-action settings-inline-action');
     expect(sync.disabled).toBe(blocked);
     expect(sync.querySelector('svg.spin') !== null).toBe(blocked);
     fireEvent.click(sync);
-    expect(onSync).toHaveBeenCalledTimes(blocked ? 0 : 1);
+    expect(runSync).toHaveBeenCalledTimes(blocked ? 0 : 1);
   });
 
   it.each(['offline' as const, 'synced' as const, 'error' as const])(
     'Sync Now is usable again once the sync state turns from syncing to %s',
     (syncState) => {
-      const { onSync, rerender } = renderSettings({ syncState: 'syncing' });
+      const { runSync, rerender } = renderSettings({ syncState: 'syncing' });
       const sync = screen.getByRole('button', { name: 'Sync Now' }) as HTMLButtonElement;
       expect(sync.disabled).toBe(true);
       rerender(
@@ -126,15 +126,13 @@ describe('SettingsScreen', () => {
           backendStatus="Synced"
           syncState={syncState}
           isBusy={false}
-          onChangePassword={vi.fn()}
-          onLogout={vi.fn()}
-          onSync={onSync}
+          accountActions={{ ...fakeActions().accountActions, runSync }}
         />,
       );
       expect(sync.disabled).toBe(false);
       expect(sync.querySelector('svg.spin')).toBeNull();
       fireEvent.click(sync);
-      expect(onSync).toHaveBeenCalledTimes(1);
+      expect(runSync).toHaveBeenCalledTimes(1);
     },
   );
 
@@ -154,7 +152,7 @@ describe('Change Password card', () => {
   const captions = ['Current Password', 'New Password', 'Confirm New Password'];
 
   it('hides the three fields until the eye shows them, without submitting', () => {
-    const { onChangePassword } = renderSettings();
+    const { changePassword } = renderSettings();
     const card = cardTitled('Change Password');
     expect(card.classList.contains('settings-card--wide')).toBe(true);
     expect(captions.map((caption) => [field(caption).type, field(caption).autocomplete])).toEqual([
@@ -171,36 +169,36 @@ describe('Change Password card', () => {
     fireEvent.click(eye);
     expect(captions.map((caption) => field(caption).type)).toEqual(['password', 'password', 'password']);
     expect(eye.querySelector('svg')?.classList.contains('lucide-eye')).toBe(true);
-    expect(onChangePassword).not.toHaveBeenCalled();
+    expect(changePassword).not.toHaveBeenCalled();
   });
 
   it.each(captions)('sends nothing on a mismatch and drops the message once the user types into %s', (caption) => {
-    const { onChangePassword } = renderSettings();
+    const { changePassword } = renderSettings();
     const card = cardTitled('Change Password');
     type('New Password', 'lasting-1');
     type('Confirm New Password', 'lasting-2');
     fireEvent.click(screen.getByRole('button', { name: 'Change Password' }));
     expect(messages(card).error).toBe('New password and confirmation do not match.');
-    expect(onChangePassword).not.toHaveBeenCalled();
+    expect(changePassword).not.toHaveBeenCalled();
     type(caption, `${field(caption).value}x`);
     expect(messages(card).error).toBeNull();
   });
 
   it('sends three empty fields as they are', async () => {
-    const { onChangePassword } = renderSettings();
+    const { changePassword } = renderSettings();
     fireEvent.click(screen.getByRole('button', { name: 'Change Password' }));
-    await waitFor(() => expect(onChangePassword).toHaveBeenCalledWith('', ''));
+    await waitFor(() => expect(changePassword).toHaveBeenCalledWith('', ''));
   });
 
   it('empties the fields after a success and keeps the notice while typing, until the next submission', async () => {
     const answer = deferred<void>();
-    const { onChangePassword } = renderSettings({ onChangePassword: () => answer.promise });
+    const { changePassword } = renderSettings({ changePassword: () => answer.promise });
     const card = cardTitled('Change Password');
     type('Current Password', 'old-pass');
     type('New Password', 'lasting-1');
     type('Confirm New Password', 'lasting-1');
     fireEvent.submit(card.querySelector('form')!);
-    expect(onChangePassword).toHaveBeenCalledWith('old-pass', 'lasting-1');
+    expect(changePassword).toHaveBeenCalledWith('old-pass', 'lasting-1');
     const submit = screen.getByRole('button', { name: 'Change Password' }) as HTMLButtonElement;
     expect(submit.className).toBe('save-action settings-submit');
     expect(submit.disabled).toBe(true);
@@ -218,7 +216,7 @@ describe('Change Password card', () => {
 
   it('shows the failure message and keeps the fields', async () => {
     renderSettings({
-      onChangePassword: async () => {
+      changePassword: async () => {
         throw new ApiError('Current password is incorrect', 400);
       },
     });
@@ -231,7 +229,7 @@ describe('Change Password card', () => {
 
   it('shows no box for a failure with an empty message', async () => {
     renderSettings({
-      onChangePassword: async () => {
+      changePassword: async () => {
         throw new ApiError('', 500);
       },
     });

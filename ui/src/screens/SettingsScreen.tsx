@@ -1,10 +1,10 @@
 import { LoaderCircle, LogOut } from 'lucide-react';
-import { APP_VERSION, BUILD_ID } from '../services/constants';
-import type { AuthSession, User } from '../services/types';
-import { SettingsPasswordCard } from '../components/SettingsPasswordCard';
 import { CreateUserCard } from '../components/CreateUserCard';
 import { SettingsFacts } from '../components/SettingsFacts';
-import type { SyncState } from './workspaceProps';
+import { SettingsPasswordCard } from '../components/SettingsPasswordCard';
+import type { AccountActions, SyncState } from '../controller/types';
+import { APP_VERSION, BUILD_ID } from '../services/constants';
+import type { AuthSession, User } from '../services/types';
 
 interface SettingsScreenProps {
   authSession: AuthSession;
@@ -12,9 +12,7 @@ interface SettingsScreenProps {
   backendStatus: string;
   syncState: SyncState;
   isBusy: boolean;
-  onChangePassword: (currentPassword: string, newPassword: string) => Promise<void>;
-  onLogout: () => void;
-  onSync: () => void;
+  accountActions: AccountActions;
 }
 
 export function SettingsScreen({
@@ -23,9 +21,7 @@ export function SettingsScreen({
   backendStatus,
   syncState,
   isBusy,
-  onChangePassword,
-  onLogout,
-  onSync,
+  accountActions,
 }: SettingsScreenProps) {
   const isSyncing = syncState === 'syncing';
   return (
@@ -35,7 +31,7 @@ export function SettingsScreen({
           <div className="settings-kicker">Account</div>
           <h1>Settings</h1>
         </div>
-        <button type="button" className="ghost-action" onClick={onLogout}>
+        <button type="button" className="ghost-action" onClick={accountActions.logOut}>
           <LogOut size={16} />
           Logout
         </button>
@@ -61,12 +57,12 @@ export function SettingsScreen({
               ['Sync', syncState],
             ]}
           />
-          <button type="button" className="ghost-action settings-inline-action" disabled={isSyncing} onClick={onSync}>
+          <button type="button" className="ghost-action settings-inline-action" disabled={isSyncing} onClick={accountActions.runSync}>
             {isSyncing && <LoaderCircle className="spin" size={15} />}
             Sync Now
           </button>
         </section>
-        <SettingsPasswordCard isBusy={isBusy} onChangePassword={onChangePassword} />
+        <SettingsPasswordCard isBusy={isBusy} changePassword={accountActions.changePassword} />
         {user.role === 'admin' && <CreateUserCard authSession={authSession} />}
       </div>
     </div>

@@ -1,6 +1,7 @@
+import { memo } from 'react';
 import { APP_VERSION, BUILD_ID, BUILD_TIME } from '../services/constants';
 
-export function StatusBar() {
+export const StatusBar = memo(function StatusBar() {
   return (
     <footer className="status-bar">
       <span className="build-label" title={`Built ${BUILD_TIME}`}>
@@ -8,4 +9,4 @@ export function StatusBar() {
       </span>
     </footer>
   );
-}
+});

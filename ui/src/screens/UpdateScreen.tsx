@@ -1,10 +1,9 @@
 import { Download, LoaderCircle } from 'lucide-react';
 import logoUrl from '../assets/rudi-logo-white.png';
+import { DiagnosticsList } from '../components/DiagnosticsList';
+import type { UpdatePhase } from '../controller/types';
 import { APP_VERSION } from '../services/constants';
 import type { UpdateDiagnostics, UpdateManifest } from '../services/types';
-import { DiagnosticsList } from '../components/DiagnosticsList';
-
-export type UpdatePhase = 'checking' | 'available' | 'installing' | 'error' | 'none';
 
 interface UpdateScreenProps {
   phase: UpdatePhase;

@@ -1,8 +1,16 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { App } from '../App';
+import { formatDate, lineTotal } from '../services/model';
 import type { Quote, QuoteSummary, User } from '../services/types';
 import { installDesktop, type ApiRoute, type CommandHandler } from '../test/fakeBridge';
+
+// A line item row works out its total each time it is drawn, and a quote row of the list
+// formats its date: the items handed to `lineTotal` are the rows that were drawn.
+vi.mock('../services/model', async (importOriginal) => {
+  const model = await importOriginal<typeof import('../services/model')>();
+  return { ...model, lineTotal: vi.fn(model.lineTotal), formatDate: vi.fn(model.formatDate) };
+});
 
 const amira: User = { username: 'amira', display_name: 'Amira', role: 'user', must_change_password: false };
 
@@ -208,5 +216,59 @@ describe('the workspace with its controller', () => {
     fireEvent.click(button('Logout'));
     expect(await screen.findByText('Login', { selector: 'button' })).toBeTruthy();
     expect(container.querySelector('.app-shell')).toBeNull();
+  });
+});
+
+describe('what an edit draws again', () => {
+  const item = (id: string) => ({ id, code: '', item: id, supplier: '', url: '', quantity: 1, price: 2 });
+  const open: Quote = {
+    ...quoteOf(LISTED[0]),
+    sections: [
+      { id: 's1', title: 'One', items: [item('a1'), item('a2'), item('a3')] },
+      { id: 's2', title: 'Two', items: [item('b1'), item('b2')] },
+    ],
+  };
+  const field = (label: string, index: number) => screen.getAllByLabelText(label)[index];
+  const meta = (label: string) => screen.getByLabelText(label);
+  const type = (input: HTMLElement, value: string) => fireEvent.change(input, { target: { value } });
+  const sectionTitle = (index: number) => document.querySelectorAll<HTMLInputElement>('.section-head input')[index];
+
+  const openDialog = () => {
+    fireEvent.click(button('XLSX'));
+    expect(document.querySelector('.export-dialog')).not.toBeNull();
+  };
+  const newItem = expect.not.stringMatching(/^[ab]\d$/);
+
+  it.each([
+    ['typing in an item text', ['b1'], () => type(field('Item', 3), 'Wire')],
+    ['typing a quantity', ['a2'], () => type(field('Qty', 1), '4')],
+    ['typing in the quote title', [], () => type(meta('Title'), 'Tower')],
+    ['typing in a section title', [], () => type(sectionTitle(1), 'Power')],
+    ['adding an item', [newItem], () => fireEvent.click(screen.getAllByTitle('Add item')[0])],
+    ['deleting an item', [], () => fireEvent.click(screen.getAllByTitle('Delete item')[0])],
+    ['adding a section', [], () => fireEvent.click(button('Add Section'))],
+    ['opening the export dialog', [], openDialog],
+    ['changing the currency, which every row shows', ['a1', 'a2', 'a3', 'b1', 'b2'], () => type(meta('Currency'), 'EUR')],
+  ])('%s draws the rows %j and no quote row of the list', async (_, drawn, edit) => {
+    desktop({ get_quote: () => open });
+    const { container } = await signedIn();
+    fireEvent.click(container.querySelectorAll('.quote-row')[0]);
+    await waitFor(() => expect(screen.getAllByLabelText('Qty')).toHaveLength(5));
+    vi.mocked(lineTotal).mockClear();
+    vi.mocked(formatDate).mockClear();
+    edit();
+    expect(vi.mocked(lineTotal).mock.calls.map(([row]) => row.id)).toEqual(drawn);
+    expect(formatDate).not.toHaveBeenCalled();
+  });
+
+  it('draws no row when the export dialog closes', async () => {
+    desktop({ get_quote: () => open });
+    const { container } = await signedIn();
+    fireEvent.click(container.querySelectorAll('.quote-row')[0]);
+    fireEvent.click(await screen.findByText('PDF', { selector: 'button' }));
+    vi.mocked(lineTotal).mockClear();
+    fireEvent.click(button('Cancel'));
+    expect(document.querySelector('.export-dialog')).toBeNull();
+    expect(lineTotal).not.toHaveBeenCalled();
   });
 });

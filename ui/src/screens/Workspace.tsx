@@ -1,10 +1,38 @@
+import type {
+  AccountActions,
+  ActiveTab,
+  EditorActions,
+  ExportKind,
+  QuoteActions,
+  SyncState,
+  ViewActions,
+} from '../controller/types';
+import type { AuthSession, Quote, QuoteSummary } from '../services/types';
 import { EmptyEditor } from './EmptyEditor';
 import { ExportDialog } from './ExportDialog';
 import { QuoteEditor } from './QuoteEditor';
 import { QuoteSidebar } from './QuoteSidebar';
 import { SettingsScreen } from './SettingsScreen';
 import { StatusBar } from './StatusBar';
-import type { WorkspaceProps } from './workspaceProps';
+
+export interface WorkspaceProps {
+  authSession: AuthSession;
+  activeTab: ActiveTab;
+  searchQuery: string;
+  visibleQuotes: QuoteSummary[];
+  activeQuote: Quote | null;
+  sectionCount: number;
+  lineItemCount: number;
+  statusText: string;
+  syncState: SyncState;
+  isQuoteBusy: boolean;
+  isAuthBusy: boolean;
+  exportKind: ExportKind | null;
+  quoteActions: QuoteActions;
+  editorActions: EditorActions;
+  viewActions: ViewActions;
+  accountActions: AccountActions;
+}
 
 function EditorPanel(props: WorkspaceProps) {
   const { authSession, activeTab, activeQuote } = props;
@@ -16,14 +44,12 @@ function EditorPanel(props: WorkspaceProps) {
         backendStatus={props.statusText}
         syncState={props.syncState}
         isBusy={props.isAuthBusy}
-        onChangePassword={props.handlePasswordChange}
-        onLogout={props.handleLogout}
-        onSync={props.runSync}
+        accountActions={props.accountActions}
       />
     );
   }
   if (!activeQuote) {
-    return <EmptyEditor onNewQuote={props.handleNewQuote} />;
+    return <EmptyEditor createQuote={props.quoteActions.createQuote} />;
   }
   return (
     <QuoteEditor
@@ -31,17 +57,9 @@ function EditorPanel(props: WorkspaceProps) {
       sectionCount={props.sectionCount}
       lineItemCount={props.lineItemCount}
       isQuoteBusy={props.isQuoteBusy}
-      setExportKind={props.setExportKind}
-      onSave={props.handleSaveQuote}
-      onDelete={props.handleDeleteQuote}
-      updateQuoteFields={props.updateQuoteFields}
-      addSection={props.addSection}
-      updateSection={props.updateSection}
-      removeSection={props.removeSection}
-      addLineItem={props.addLineItem}
-      updateLineItem={props.updateLineItem}
-      removeLineItem={props.removeLineItem}
-      openExternalUrl={props.openExternalUrl}
+      quoteActions={props.quoteActions}
+      editorActions={props.editorActions}
+      viewActions={props.viewActions}
     />
   );
 }
@@ -52,17 +70,15 @@ export function Workspace(props: WorkspaceProps) {
       <QuoteSidebar
         authSession={props.authSession}
         activeTab={props.activeTab}
-        setActiveTab={props.setActiveTab}
         searchQuery={props.searchQuery}
-        setSearchQuery={props.setSearchQuery}
         visibleQuotes={props.visibleQuotes}
         activeQuoteId={props.activeQuote?.id ?? null}
         statusText={props.statusText}
         syncState={props.syncState}
         isQuoteBusy={props.isQuoteBusy}
-        onNewQuote={props.handleNewQuote}
-        onOpenQuote={props.handleOpenQuote}
-        onLogout={props.handleLogout}
+        quoteActions={props.quoteActions}
+        viewActions={props.viewActions}
+        logOut={props.accountActions.logOut}
       />
       <main className="editor">
         <div className="editor-panel">
@@ -73,8 +89,8 @@ export function Workspace(props: WorkspaceProps) {
       {props.exportKind && (
         <ExportDialog
           exportKind={props.exportKind}
-          onChoose={props.handleExport}
-          onClose={() => props.setExportKind(null)}
+          exportQuote={props.quoteActions.exportQuote}
+          closeExportDialog={props.viewActions.closeExportDialog}
         />
       )}
     </div>

@@ -1,0 +1,47 @@
+import { useMemo, useState } from 'react';
+import {
+  withLineItemFields,
+  withNewLineItem,
+  withNewSection,
+  withoutLineItem,
+  withoutSection,
+  withQuoteFields,
+  withSectionFields,
+} from '../services/quoteEdits';
+import type { Quote } from '../services/types';
+import type { EditorActions } from './types';
+
+function withSchemeForLink(url: string): string {
+  return /^https?:\/\//i.test(url) ? url : `https://${url}`;
+}
+
+function openExternalUrl(url: string) {
+  const trimmed = url.trim();
+  if (trimmed === '') {
+    return;
+  }
+  window.open(withSchemeForLink(trimmed), '_blank', 'noopener,noreferrer');
+}
+
+// The open quote's working copy. Every edit replaces it by a new quote that shares what the
+// edit left alone, so the sections and items that did not change keep their objects.
+export function useWorkingCopy() {
+  const [activeQuote, setActiveQuote] = useState<Quote | null>(null);
+
+  const editorActions = useMemo<EditorActions>(() => {
+    const edit = (change: (quote: Quote) => Quote) => setActiveQuote((open) => (open ? change(open) : open));
+    return {
+      updateQuoteFields: (fields) => edit((quote) => withQuoteFields(quote, fields)),
+      addSection: () => edit(withNewSection),
+      updateSection: (sectionId, fields) => edit((quote) => withSectionFields(quote, sectionId, fields)),
+      removeSection: (sectionId) => edit((quote) => withoutSection(quote, sectionId)),
+      addLineItem: (sectionId) => edit((quote) => withNewLineItem(quote, sectionId)),
+      updateLineItem: (sectionId, itemId, fields) =>
+        edit((quote) => withLineItemFields(quote, sectionId, itemId, fields)),
+      removeLineItem: (sectionId, itemId) => edit((quote) => withoutLineItem(quote, sectionId, itemId)),
+      openExternalUrl,
+    };
+  }, []);
+
+  return { activeQuote, setActiveQuote, editorActions };
+}
