@@ -14,19 +14,28 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; cat "$work/err" >&2; exit 1; }
 
 # Waits for the probe's next dialog window (answer number $1), sends the keys, waits for the
-# answer line and checks it against $2.
+# answer line and checks it against $2. The dialog answered before may still be on screen for a
+# moment on a busy machine, so windows already answered are passed over, and a window that goes
+# away before it takes the focus is looked for again.
+answered=" "
 answer() {
   local number=$1 expected=$2
   shift 2
   local window=""
   for _ in $(seq 1 100); do
-    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
+    window=""
+    for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      [[ "$answered" == *" $candidate "* ]] || { window=$candidate; break; }
+    done
+    if [ -n "$window" ]; then
+      sleep 0.3
+      xdotool windowfocus --sync "$window" 2>/dev/null && break
+      window=""
+    fi
     sleep 0.1
   done
   [ -n "$window" ] || fail "no dialog window for answer $number"
-  sleep 0.3
-  xdotool windowfocus --sync "$window"
+  answered+="$window "
   "$@"
   for _ in $(seq 1 100); do
     [ "$(wc -l <"$work/out")" -ge "$number" ] && break
