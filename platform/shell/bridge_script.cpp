@@ -48,7 +48,16 @@ constexpr std::string_view script_template = R"js((function () {
       return;
     }
     sent.then(
-      function (envelope) {
+      function (text) {
+        // The answer comes as its JSON text: WebKit carries one string to the page at once,
+        // where a value of thousands of objects took it a tenth of a second and more.
+        var envelope;
+        try {
+          envelope = JSON.parse(text);
+        } catch (failure) {
+          settle(message.error, describe(failure));
+          return;
+        }
         if (envelope && envelope.ok) settle(message.callback, envelope.value);
         else settle(message.error, envelope ? envelope.error : null);
       },

@@ -79,7 +79,7 @@ class PendingReply {
             g_object_unref(context);
         }
         void send_in(JSCContext* current) {
-            JSCValue* value = jsc_value_new_from_json(current, envelope->c_str());
+            JSCValue* value = jsc_value_new_string(current, envelope->c_str());
             webkit_script_message_reply_return_value(reply, value);
             g_object_unref(value);
         }

@@ -31,7 +31,7 @@ test('calls made before the channel is ready wait and are sent in order once it 
   const first = window.__RUDI_BRIDGE__.invoke('list_quotes');
   const second = window.__RUDI_BRIDGE__.invoke('get_quote', { id: 'a' });
   await sleep(120);
-  const sent = channel(window, (message) => Promise.resolve({ ok: true, value: message.cmd }));
+  const sent = channel(window, (message) => Promise.resolve(JSON.stringify({ ok: true, value: message.cmd })));
   assert.equal(await first, 'list_quotes');
   assert.equal(await second, 'get_quote');
   assert.deepEqual(sent.map((m) => m.cmd), ['list_quotes', 'get_quote']);
@@ -40,7 +40,7 @@ test('calls made before the channel is ready wait and are sent in order once it 
 
 test('every message carries the key, which the page cannot read', async () => {
   const window = page();
-  const sent = channel(window, () => Promise.resolve({ ok: true, value: null }));
+  const sent = channel(window, () => Promise.resolve(JSON.stringify({ ok: true, value: null })));
   await window.__RUDI_BRIDGE__.invoke('delete_quote', { id: 'x' });
   assert.equal(sent[0].key, KEY);
   assert.notEqual(sent[0].callback, sent[0].error);
@@ -57,10 +57,19 @@ test('a failed command rejects with its plain string; answers may come in any or
   channel(window, (message) => new Promise((resolve) => pending.push({ message, resolve })));
   const slow = window.__RUDI_BRIDGE__.invoke('check_update_manifest', {});
   const fast = window.__RUDI_BRIDGE__.invoke('get_quote', {});
-  pending[1].resolve({ ok: false, error: 'Query returned no rows' });
+  pending[1].resolve(JSON.stringify({ ok: false, error: 'Query returned no rows' }));
   await assert.rejects(fast, (error) => error === 'Query returned no rows');
-  pending[0].resolve({ ok: true, value: { manifest: null } });
+  pending[0].resolve(JSON.stringify({ ok: true, value: { manifest: null } }));
   assert.deepEqual(JSON.parse(JSON.stringify(await slow)), { manifest: null });
+});
+
+test('an answer that is not an envelope text rejects its call instead of leaving it waiting', async () => {
+  const window = page();
+  const answers = [undefined, '{"ok":true', JSON.stringify(null)];
+  channel(window, () => Promise.resolve(answers.shift()));
+  for (let round = 0; round < 3; round += 1) {
+    await assert.rejects(window.__RUDI_BRIDGE__.invoke('list_quotes'), (error) => error === null || typeof error === 'string');
+  }
 });
 
 test('a call the channel cannot carry rejects with a plain string; queued calls behind it still go', async () => {
@@ -69,7 +78,7 @@ test('a call the channel cannot carry rejects with a plain string; queued calls 
   const after = window.__RUDI_BRIDGE__.invoke('list_quotes');
   channel(window, (message) => {
     if (typeof message.payload.quote === 'function') throw new TypeError('The object can not be cloned.');
-    return Promise.resolve({ ok: true, value: message.cmd });
+    return Promise.resolve(JSON.stringify({ ok: true, value: message.cmd }));
   });
   await assert.rejects(refused, (error) => error === 'The object can not be cloned.');
   assert.equal(await after, 'list_quotes');
@@ -78,7 +87,7 @@ test('a call the channel cannot carry rejects with a plain string; queued calls 
 
 test('raw bytes travel as byte values, and no arguments as an empty object', async () => {
   const window = page();
-  const sent = channel(window, () => Promise.resolve({ ok: true, value: null }));
+  const sent = channel(window, () => Promise.resolve(JSON.stringify({ ok: true, value: null })));
   await window.__RUDI_BRIDGE__.invoke('get_quote', new Uint8Array([1, 2, 255]));
   await window.__RUDI_BRIDGE__.invoke('list_quotes');
   assert.deepEqual(Array.from(sent[0].bytes), [1, 2, 255]);

@@ -77,7 +77,7 @@ class ReportServer:
         '&flag=' + typeof window.__RUDI_DESKTOP__ + '&channel=' + channel + extra);
     if (channel) {
       window.webkit.messageHandlers.rudi.postMessage({cmd: 'create_quote', payload: {}, key: '00000000000000000000'})
-        .then((answer) => report('&answer=' + encodeURIComponent(JSON.stringify(answer))),
+        .then((answer) => report('&answer=' + encodeURIComponent(answer)),
               (error) => report('&answer=' + encodeURIComponent(String(error))));
     } else {
       report('');
@@ -362,7 +362,7 @@ class MainWindow(unittest.TestCase):
         for message in messages:
             with self.subTest(message=message):
                 answer = self.driver.execute_async(POST_RAW, message)
-                self.assertEqual(answer, {"reply": {"ok": False, "error": REFUSED}})
+                self.assertEqual(json.loads(answer["reply"]), {"ok": False, "error": REFUSED})
         self.assertEqual(len(self.invoke("list_quotes")["ok"]), before)
 
     def test_file_urls_never_replace_the_page(self):
