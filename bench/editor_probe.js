@@ -52,14 +52,20 @@
     true,
   );
 
-  // The quote titled `title` open with `items` line items on screen.
+  // The quote titled `title` open with its count of `items` line items shown and its first
+  // line item on screen.
   bench.expectQuote = (control, title, items) => {
-    bench.pending = {
-      control,
-      shown: () =>
+    const shown = () => {
+      const counts = [...document.querySelectorAll('.metric-copy__value')].map((value) => value.textContent);
+      const first = document.querySelector('.sections input[aria-label="Item"]');
+      return (
         document.querySelector('.title-field input')?.value === title &&
-        document.querySelectorAll('.sections input[aria-label="Item"]').length === items,
+        counts.includes(String(items)) &&
+        first !== null &&
+        first.getBoundingClientRect().top < innerHeight
+      );
     };
+    bench.pending = { control, shown };
   };
 
   bench.expectDialog = (control) => {

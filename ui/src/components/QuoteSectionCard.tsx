@@ -4,6 +4,7 @@ import type { EditorActions } from '../controller/types';
 import { formatMoney, sectionTotal } from '../services/model';
 import type { QuoteSection } from '../services/types';
 import { LineItemRow } from './LineItemRow';
+import { useVisibleItemRows } from './useVisibleItemRows';
 
 interface QuoteSectionCardProps {
   section: QuoteSection;
@@ -21,6 +22,7 @@ export const QuoteSectionCard = memo(function QuoteSectionCard({
   editorActions,
 }: QuoteSectionCardProps) {
   const { updateSection, removeSection, addLineItem } = editorActions;
+  const { listRef, rowHeight, drawn, listEvents } = useVisibleItemRows(section.items);
   return (
     <div className="quote-section">
       <div className="section-head">
@@ -44,15 +46,16 @@ export const QuoteSectionCard = memo(function QuoteSectionCard({
           <span key={column}>{head}</span>
         ))}
       </div>
-      {section.items.map((item) => (
-        <LineItemRow
-          key={item.id}
-          sectionId={section.id}
-          item={item}
-          currency={currency}
-          editorActions={editorActions}
-        />
-      ))}
+      <div className="item-rows" ref={listRef} style={{ height: section.items.length * rowHeight }} {...listEvents}>
+        {drawn.map((index) => {
+          const item = section.items[index];
+          return (
+            <div key={item.id} className="item-row" data-row-id={item.id} style={{ top: index * rowHeight }}>
+              <LineItemRow sectionId={section.id} item={item} currency={currency} editorActions={editorActions} />
+            </div>
+          );
+        })}
+      </div>
       {section.items.length === 0 && <div className="section-empty">No line items in this section.</div>}
     </div>
   );

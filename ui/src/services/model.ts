@@ -58,10 +58,13 @@ export function newLineItem(): LineItem {
 // negative, would otherwise show as -0.00.
 const SMALLEST_SHOWN_AMOUNT = 0.005;
 
+// Made once: a number's toLocaleString builds the same format at every call, which costs
+// WebKitGTK about forty times as long as using a ready one.
+const moneyFormat = new Intl.NumberFormat(undefined, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+
 export function formatMoney(amount: number | null | undefined, currency: string): string {
   const value = amount && Math.abs(amount) >= SMALLEST_SHOWN_AMOUNT ? amount : 0;
-  const text = value.toLocaleString(undefined, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
-  return `${currency ?? ''} ${text}`;
+  return `${currency ?? ''} ${moneyFormat.format(value)}`;
 }
 
 export function formatDate(timestamp: string): string {
