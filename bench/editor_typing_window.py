@@ -5,7 +5,7 @@ Run from the repository root, after building a folder whose page talks to a back
 machine (-DRUDI_API_BASE_URL=http://127.0.0.1:PORT/api), on a machine that is otherwise idle:
 
   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- python3 bench/editor_typing_window.py \
-      --app BUILD/core/startup/rudi-quote-automation --port PORT [--keys K] [--opens O] [--dialogs D] [SIZE ...]
+      --app BUILD/app/startup/rudi-quote-automation --port PORT [--keys K] [--opens O] [--dialogs D] [SIZE ...]
 
 SIZE is a number of line items in one section (10 100 1000 3000 unless given). The script starts
 the development backend on PORT, stores the quotes through the page bridge (`save_quote`), signs

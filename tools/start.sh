@@ -54,4 +54,4 @@ else:
     print("Sign in as admin with the password you chose.")
 PY
 
-build/core/startup/rudi-quote
+build/app/startup/rudi-quote

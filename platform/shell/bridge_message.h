@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/commands/command_call.h"
+#include "platform/shell/command_call.h"
 #include "core/result.h"
 
 namespace rudi::shell {

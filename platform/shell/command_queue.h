@@ -3,7 +3,7 @@
 #include <deque>
 #include <functional>
 
-#include "core/commands/command_call.h"
+#include "platform/shell/command_call.h"
 
 namespace rudi::shell {
 

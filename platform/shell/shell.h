@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/commands/command_call.h"
+#include "platform/shell/command_call.h"
 #include "core/result.h"
 #include "platform/shell/app_context.h"
 

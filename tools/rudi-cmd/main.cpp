@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/app/app_handle.h"
-#include "core/commands/dispatch.h"
-#include "core/commands/result_json.h"
+#include "app/commands/dispatch.h"
+#include "app/commands/result_json.h"
 #include "core/json/parse.h"
 #include "core/store/store.h"
 #include "platform/runtime/runtime.h"

@@ -1,4 +1,4 @@
-#include "core/startup/setup_hook.h"
+#include "app/startup/setup_hook.h"
 
 #include "core/store/store.h"
 

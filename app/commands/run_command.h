@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/app/app_handle.h"
-#include "core/commands/args.h"
-#include "core/commands/command_call.h"
+#include "app/commands/args.h"
+#include "platform/shell/command_call.h"
 #include "core/result.h"
 
 namespace rudi {

@@ -1,4 +1,4 @@
-#include "core/commands/dispatch.h"
+#include "app/commands/dispatch.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/startup/run.h"
+#include "app/startup/run.h"
 
 #include <fmt/format.h>
 
@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "core/app/app_handle.h"
-#include "core/commands/dispatch.h"
-#include "core/startup/config_thread.h"
-#include "core/startup/setup_hook.h"
+#include "app/commands/dispatch.h"
+#include "app/startup/config_thread.h"
+#include "app/startup/setup_hook.h"
 #include "platform/runtime/runtime.h"
 #include "platform/save_dialog_gtk.h"
 #include "platform/shell/shell.h"

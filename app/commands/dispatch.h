@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/app_handle.h"
-#include "core/commands/command_call.h"
+#include "platform/shell/command_call.h"
 
 namespace rudi {
 

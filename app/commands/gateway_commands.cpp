@@ -1,8 +1,8 @@
-#include "core/commands/gateway_commands.h"
+#include "app/commands/gateway_commands.h"
 
 #include <new>
 
-#include "core/commands/result_json.h"
+#include "app/commands/result_json.h"
 #include "gateway/backend_relay.h"
 #include "gateway/update_check.h"
 #include "gateway/update_install.h"

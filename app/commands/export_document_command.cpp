@@ -1,8 +1,8 @@
-#include "core/commands/export_document_command.h"
+#include "app/commands/export_document_command.h"
 
 #include <filesystem>
 
-#include "core/commands/result_json.h"
+#include "app/commands/result_json.h"
 #include "core/store/store.h"
 #include "export/export_destination.h"
 #include "export/utf8_text.h"

@@ -1,6 +1,6 @@
-#include "core/commands/store_commands.h"
+#include "app/commands/store_commands.h"
 
-#include "core/commands/result_json.h"
+#include "app/commands/result_json.h"
 #include "core/store/store.h"
 
 namespace rudi {

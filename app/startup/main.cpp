@@ -1,3 +1,3 @@
-#include "core/startup/run.h"
+#include "app/startup/run.h"
 
 int main() { return rudi::run(); }

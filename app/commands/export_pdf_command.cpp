@@ -1,6 +1,6 @@
-#include "core/commands/export_pdf_command.h"
+#include "app/commands/export_pdf_command.h"
 
-#include "core/commands/export_document_command.h"
+#include "app/commands/export_document_command.h"
 #include "export/quote_pdf.h"
 
 namespace rudi {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/commands/command_call.h"
+#include "platform/shell/command_call.h"
 #include "core/json/value.h"
 #include "core/records/quote.h"
 #include "core/result.h"

@@ -1,4 +1,4 @@
-#include "core/commands/result_json.h"
+#include "app/commands/result_json.h"
 
 #include "core/json/writer.h"
 #include "core/records/quote_json.h"

@@ -1,4 +1,4 @@
-#include "core/commands/args.h"
+#include "app/commands/args.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "core/commands/gateway_commands.h"
+#include "app/commands/gateway_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/app/app_handle.h"
-#include "core/commands/args.h"
+#include "app/commands/args.h"
 #include "core/result.h"
 
 namespace rudi {

@@ -10,16 +10,16 @@
 // CommandBody, run_command.h) with on_event_loop when it runs inline on the event loop, or with
 // on_runtime when it waits on the network and must answer from a task. A name without a line
 // is unknown: the call is not handled and the shell answers "Command <name> not found".
-#include "core/commands/dispatch.h"
+#include "app/commands/dispatch.h"
 
 #include <optional>
 #include <string_view>
 
-#include "core/commands/export_pdf_command.h"
-#include "core/commands/export_xlsx_command.h"
-#include "core/commands/gateway_commands.h"
-#include "core/commands/run_command.h"
-#include "core/commands/store_commands.h"
+#include "app/commands/export_pdf_command.h"
+#include "app/commands/export_xlsx_command.h"
+#include "app/commands/gateway_commands.h"
+#include "app/commands/run_command.h"
+#include "app/commands/store_commands.h"
 
 namespace rudi {
 namespace {

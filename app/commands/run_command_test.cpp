@@ -1,4 +1,4 @@
-#include "core/commands/run_command.h"
+#include "app/commands/run_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/commands/export_document_command.h"
+#include "app/commands/export_document_command.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/commands/dispatch.h"
+#include "app/commands/dispatch.h"
 #include "core/json/parse.h"
 #include "core/json/writer.h"
 #include "core/store/store.h"

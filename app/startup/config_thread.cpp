@@ -1,4 +1,4 @@
-#include "core/startup/config_thread.h"
+#include "app/startup/config_thread.h"
 
 #include <fmt/format.h>
 #include <pthread.h>

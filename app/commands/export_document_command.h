@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/app/app_handle.h"
-#include "core/commands/args.h"
+#include "app/commands/args.h"
 #include "core/records/quote.h"
 #include "core/result.h"
 

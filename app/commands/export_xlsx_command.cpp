@@ -1,8 +1,8 @@
-#include "core/commands/export_xlsx_command.h"
+#include "app/commands/export_xlsx_command.h"
 
 #include <chrono>
 
-#include "core/commands/export_document_command.h"
+#include "app/commands/export_document_command.h"
 #include "export/xlsx_workbook.h"
 
 namespace rudi {
