@@ -6,4 +6,5 @@ interface RudiPageBridge {
   invoke(command: string, args?: Record<string, unknown>, options?: unknown): Promise<unknown>;
 }
 
+// eslint-disable-next-line no-var -- only a var declaration makes it a property of globalThis
 declare var __RUDI_BRIDGE__: RudiPageBridge | undefined;
