@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/records/quote.h"
-#include "export/whole_file.h"
 #include "export/xlsx_sheet.h"
 #include "export/xlsx_workbook.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 
 namespace {
@@ -85,7 +85,8 @@ void BM_IndicativeWorkbookToFile(benchmark::State& state) {
     for (auto _ : state) {
         auto bytes = rudi::xlsx::build_xlsx_workbook(quote(), "indicative",
                                                      std::chrono::system_clock::now());
-        if (!bytes || !rudi::write_file_replacing(path, *bytes)) state.SkipWithError("write");
+        if (!bytes || !rudi::platform::write_file_replacing(path, *bytes))
+            state.SkipWithError("write");
     }
     std::filesystem::remove(path);
 }

@@ -4,8 +4,8 @@
 #include "core/json/faults.h"
 #include "core/json/reader.h"
 #include "core/json/writer.h"
-#include "export/utf8_text.h"
-#include "export/whole_file.h"
+#include "core/utf8.h"
+#include "platform/files.h"
 
 namespace rudi {
 namespace {
@@ -84,8 +84,8 @@ Result<std::filesystem::path> state_file_path(const AppHandle& app) {
 Result<AppState> load_app_state(const AppHandle& app) {
     auto path = state_file_path(app);
     if (!path) return fail(path.error());
-    if (!path_exists(*path)) return AppState{};
-    auto text = read_whole_file(*path);
+    if (!platform::path_exists(*path)) return AppState{};
+    auto text = platform::read_whole_file(*path);
     if (!text) return fail(text.error());
     if (!is_valid_utf8(*text)) return fail("stream did not contain valid UTF-8");
     return parse_app_state(*text);

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "export/test_data_home.h"
-#include "export/whole_file.h"
+#include "platform/environment.h"
+#include "platform/files.h"
 
 namespace rudi {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(LoadAppState, ReadsTheFileAndPassesItsFaultsOn) {
         {"not json", "expected ident at line 1 column 2", false},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(write_file_replacing(state_file(), c.content));
+        ASSERT_TRUE(platform::write_file_replacing(state_file(), c.content));
         auto state = load_app_state(app_);
         if (c.ok) {
             ASSERT_TRUE(state.has_value()) << state.error();
@@ -143,7 +144,7 @@ TEST_F(LoadAppState, AFolderInPlaceOfTheFileIsTheSystemsMessage) {
 
 TEST_F(LoadAppState, UnknownDataFolder) {
     ::setenv("XDG_DATA_HOME", "relative/path", 1);
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string home = platform::environment_variable("HOME").value_or("");
     ::unsetenv("HOME");
     EXPECT_EQ(load_app_state(app_).error(), "unknown path");
     EXPECT_EQ(state_file_path(app_).error(), "unknown path");

@@ -1,12 +1,11 @@
 #include "export/export_destination.h"
 
-#include <fmt/format.h>
-
 #include <system_error>
 
 #include "core/app/app_data_dir.h"
 #include "export/app_state.h"
-#include "export/whole_file.h"
+#include "platform/files.h"
+#include "platform/os_error.h"
 #include "platform/save_dialog.h"
 
 namespace rudi {
@@ -57,14 +56,14 @@ Result<std::filesystem::path> choose_export_path(const AppHandle& app, const Quo
     auto state = load_app_state(app);
     if (!state) return fail(state.error());
     std::optional<std::filesystem::path> remembered = state->exportDir;
-    if (remembered && !path_exists(*remembered)) remembered.reset();
+    if (remembered && !platform::path_exists(*remembered)) remembered.reset();
 
     auto data_folder = app_data_dir(app);
     if (!data_folder) return fail(data_folder.error());
     const std::filesystem::path folder = remembered ? *remembered : *data_folder / "exports";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return fail(fmt::format("{} (os error {})", error.message(), error.value()));
+    if (error) return fail(platform::os_error_text(error));
 
     std::optional<std::filesystem::path> chosen;
     if (app.save_dialog != nullptr) {
@@ -84,7 +83,7 @@ Result<std::filesystem::path> choose_export_path(const AppHandle& app, const Quo
     if (!state_file) return fail(state_file.error());
     auto text = app_state_text(chosen->parent_path());
     if (!text) return fail(text.error());
-    if (auto written = write_file_replacing(*state_file, *text); !written) {
+    if (auto written = platform::write_file_replacing(*state_file, *text); !written) {
         return fail(written.error());
     }
     return *chosen;

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "export/test_data_home.h"
-#include "export/whole_file.h"
+#include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/save_dialog.h"
 
 namespace rudi {
@@ -89,9 +90,11 @@ class ChooseExportPath : public test::TempDataHome {
     }
     void write_state(const std::string& text) {
         std::filesystem::create_directories(data_folder());
-        ASSERT_TRUE(write_file_replacing(state_file(), text));
+        ASSERT_TRUE(platform::write_file_replacing(state_file(), text));
     }
-    std::string state_text() const { return read_whole_file(state_file()).value_or("(none)"); }
+    std::string state_text() const {
+        return platform::read_whole_file(state_file()).value_or("(none)");
+    }
 
     AnsweringDialog dialog_;
 };
@@ -144,7 +147,7 @@ TEST_F(ChooseExportPath, FallsBackToExportsWhenTheRememberedFolderIsGoneOrEmpty)
 
 TEST_F(ChooseExportPath, ARememberedFileFailsWithTheSystemsMessage) {
     const auto file = root_ / "plain-file";
-    ASSERT_TRUE(write_file_replacing(file, "x"));
+    ASSERT_TRUE(platform::write_file_replacing(file, "x"));
     write_state("{\"exportDir\":\"" + file.string() + "\"}");
     auto path = choose();
     ASSERT_FALSE(path.has_value());
@@ -218,7 +221,7 @@ TEST_F(ChooseExportPath, TheSettingsFileIsReadAgainAfterTheDialog) {
 
 TEST_F(ChooseExportPath, UnknownDataFolderFailsFirst) {
     ::setenv("XDG_DATA_HOME", "not/absolute", 1);
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string home = platform::environment_variable("HOME").value_or("");
     ::unsetenv("HOME");
     EXPECT_EQ(choose().error(), "unknown path");
     EXPECT_TRUE(dialog_.requests.empty());

@@ -1,6 +1,6 @@
 #include "export/pdf_text.h"
 
-#include "export/utf8_text.h"
+#include "core/utf8.h"
 
 namespace rudi::pdf {
 namespace {

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/utf8.h"
 #include "export/fixed_number.h"
-#include "export/utf8_text.h"
 
 namespace rudi::xlsx {
 namespace {
@@ -49,7 +49,7 @@ void append_escaped(std::string& out, char c) {
 void append_cell_text(std::string& out, std::string_view text) {
     while (!text.empty()) {
         const Utf8Char c = decode_utf8_char(text);
-        if (c.valid && allowed_in_xml(c.code)) {
+        if (c.valid() && allowed_in_xml(c.code)) {
             if (c.length == 1) {
                 append_escaped(out, text.front());
             } else {

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "export/test_quotes.h"
-#include "export/whole_file.h"
 #include "export/xlsx_workbook.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool write(const std::filesystem::path& path, const rudi::Quote& quote, const ch
         std::fprintf(stderr, "%s\n", workbook.error().c_str());
         return false;
     }
-    if (auto written = rudi::write_file_replacing(path, *workbook); !written) {
+    if (auto written = rudi::platform::write_file_replacing(path, *workbook); !written) {
         std::fprintf(stderr, "%s\n", written.error().c_str());
         return false;
     }

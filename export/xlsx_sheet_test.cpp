@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "export/test_quotes.h"
-#include "export/whole_file.h"
+#include "platform/files.h"
 
 namespace rudi::xlsx {
 namespace {
 
 std::string fixture(const std::string& name) {
-    auto text = read_whole_file(test::fixture_path(name));
+    auto text = platform::read_whole_file(test::fixture_path(name));
     EXPECT_TRUE(text.has_value()) << name;
     return text.value_or("");
 }

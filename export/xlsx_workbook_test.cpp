@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "export/test_quotes.h"
-#include "export/whole_file.h"
 #include "export/zip_writer.h"
+#include "platform/files.h"
 
 namespace rudi::xlsx {
 namespace {
@@ -93,7 +93,8 @@ std::vector<std::string> contents(const std::string& zip) {
 }
 
 std::string fixture(const std::string& name) {
-    return read_whole_file(test::fixture_path(name)).value_or("(missing fixture " + name + ")");
+    return platform::read_whole_file(test::fixture_path(name))
+        .value_or("(missing fixture " + name + ")");
 }
 
 TEST(ZipEntrySettings, HoldTheUtcTimeAsZipDateAndTime) {

@@ -1,38 +1,17 @@
 #include "gateway/client_identity.h"
 
-#include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 
 namespace rudi::gateway {
 namespace {
-
-std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
-    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;  // a folder, or a read error
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return bytes;
-}
 
 struct Pkcs12Free {
     void operator()(PKCS12* p) const { PKCS12_free(p); }
@@ -71,7 +50,8 @@ bool holds_usable_identity(const std::string& bytes, const std::string& password
 
 std::optional<ClientIdentity> load_client_identity(const std::filesystem::path& file,
                                                    std::string_view password) {
-    auto bytes = read_whole_file(file);
+    // A folder or a read error counts as a missing file.
+    auto bytes = platform::read_whole_file(file);
     if (!bytes) return std::nullopt;
     ClientIdentity identity{std::move(*bytes), std::string(password)};
     if (!holds_usable_identity(identity.p12, identity.password)) return std::nullopt;

@@ -1,14 +1,14 @@
 #include "gateway/proxy_environment.h"
 
-#include <cstdlib>
+#include "platform/environment.h"
 
 namespace rudi::gateway {
 namespace {
 
 std::string variable(const char* upper, const char* lower) {
     for (const char* name : {upper, lower}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return value;
+        auto value = platform::environment_variable(name);
+        if (value && !value->empty()) return *value;
     }
     return {};
 }

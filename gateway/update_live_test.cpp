@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "gateway/test_support.h"
 #include "gateway/update_check.h"
 #include "gateway/update_install.h"
+#include "platform/environment.h"
 
 namespace rudi::gateway {
 namespace {
@@ -55,8 +55,7 @@ class LiveUpdate : public ::testing::Test {
     static void TearDownTestSuite() { delete peer_; }
     void SetUp() override {
         tmp_ = std::make_unique<testing::TempFolder>();
-        const char* old = std::getenv("TMPDIR");
-        if (old != nullptr) saved_tmpdir_ = old;
+        saved_tmpdir_ = platform::environment_variable("TMPDIR");
         setenv("TMPDIR", tmp_->path().c_str(), 1);
         options_.ca_file = testing::test_pki().ca_cert;
         options_.identity_file = testing::test_pki().client_p12_legacy;

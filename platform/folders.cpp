@@ -1,15 +1,16 @@
 #include "platform/folders.h"
 
-#include <cstdlib>
 #include <system_error>
+
+#include "platform/environment.h"
 
 namespace rudi::platform {
 namespace {
 
 std::optional<std::filesystem::path> absolute_env(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    std::filesystem::path path(value);
+    const auto value = environment_variable(name);
+    if (!value || value->empty()) return std::nullopt;
+    std::filesystem::path path(*value);
     if (!path.is_absolute()) return std::nullopt;
     return path;
 }

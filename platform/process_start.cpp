@@ -1,6 +1,5 @@
 #include "platform/process_start.h"
 
-#include <fmt/format.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,7 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
-#include <system_error>
+
+#include "platform/os_error.h"
 
 extern char** environ;
 
@@ -40,9 +40,7 @@ Status launch_installer(const std::filesystem::path& path) {
     char* argv[] = {program.data(), nullptr};
     pid_t pid = 0;
     int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        return fail(fmt::format("{} (os error {})", std::generic_category().message(error), error));
-    }
+    if (error != 0) return fail(os_error_text(error));
     reap_in_background(pid);
     return {};
 }

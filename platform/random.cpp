@@ -3,9 +3,8 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <system_error>
 
-#include <fmt/format.h>
+#include "platform/os_error.h"
 
 namespace rudi::platform {
 
@@ -16,8 +15,7 @@ Status fill_random(std::span<std::byte> bytes) {
         if (got < 0) {
             // A signal may interrupt a large request before it completes; just ask again.
             if (errno == EINTR) continue;
-            const std::error_code error(errno, std::generic_category());
-            return fail(fmt::format("{} (os error {})", error.message(), error.value()));
+            return fail(os_error_text(errno));
         }
         filled += static_cast<std::size_t>(got);
     }

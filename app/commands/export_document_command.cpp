@@ -4,9 +4,9 @@
 
 #include "app/commands/result_json.h"
 #include "core/store/store.h"
+#include "core/utf8.h"
 #include "export/export_destination.h"
-#include "export/utf8_text.h"
-#include "export/whole_file.h"
+#include "platform/files.h"
 
 namespace rudi {
 
@@ -23,7 +23,7 @@ Result<std::string> export_document_command(const AppHandle& app, const CommandA
     if (!path) return fail(path.error());
     Result<std::string> document = build(*quote, *document_type);
     if (!document) return fail(document.error());
-    if (Status written = write_file_replacing(*path, *document); !written) {
+    if (Status written = platform::write_file_replacing(*path, *document); !written) {
         return fail(written.error());
     }
     // The answer is JSON text: a file name whose bytes are not UTF-8 is shown with U+FFFD.

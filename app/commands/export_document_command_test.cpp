@@ -13,7 +13,7 @@
 #include "core/json/parse.h"
 #include "core/json/writer.h"
 #include "core/store/store.h"
-#include "export/whole_file.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/save_dialog.h"
 
@@ -85,7 +85,9 @@ class ExportCommandTest : public ::testing::TestWithParam<ExportCommand> {
         return folder_ / (stem + "." + GetParam().extension);
     }
     fs::path state_file() const { return folder_ / "com.rudi.quote" / "state.json"; }
-    std::string state_text() const { return read_whole_file(state_file()).value_or("(none)"); }
+    std::string state_text() const {
+        return platform::read_whole_file(state_file()).value_or("(none)");
+    }
     std::string remembered(const fs::path& folder) const {
         return "{\n  \"exportDir\": " + json_text(folder.string()) + "\n}";
     }
@@ -108,7 +110,7 @@ TEST_P(ExportCommandTest, WritesTheDocumentRemembersTheFolderAndAnswersThePath) 
               std::string("A-17 - VillaPhase 2 Bro - BOQ Advice.") + GetParam().extension);
     EXPECT_EQ(dialog_.requests[0].filter_name, GetParam().filter);
     EXPECT_EQ(dialog_.requests[0].extension, GetParam().extension);
-    EXPECT_TRUE(read_whole_file(chosen).value_or("").starts_with(GetParam().magic));
+    EXPECT_TRUE(platform::read_whole_file(chosen).value_or("").starts_with(GetParam().magic));
     EXPECT_EQ(state_text(), remembered(chosen.parent_path()));
     // Only the document itself is left in the folder: the temporary file was renamed.
     EXPECT_EQ(std::distance(fs::directory_iterator(chosen.parent_path()), {}), 1);
@@ -116,10 +118,10 @@ TEST_P(ExportCommandTest, WritesTheDocumentRemembersTheFolderAndAnswersThePath) 
 
 TEST_P(ExportCommandTest, ReplacesAnExistingFileWhole) {
     const fs::path chosen = target("again");
-    ASSERT_TRUE(write_file_replacing(chosen, std::string(500000, 'x')));
+    ASSERT_TRUE(platform::write_file_replacing(chosen, std::string(500000, 'x')));
     dialog_.answer = chosen;
     ASSERT_TRUE(call(R"({"id":"q-1","documentType":"indicative"})").ok);
-    const std::string bytes = read_whole_file(chosen).value_or("");
+    const std::string bytes = platform::read_whole_file(chosen).value_or("");
     EXPECT_TRUE(bytes.starts_with(GetParam().magic));
     EXPECT_LT(bytes.size(), 200000u);
 }
@@ -180,12 +182,12 @@ TEST_P(ExportCommandTest, AFailedWriteKeepsWhatStoodThere) {
     // its file are left as they were, without a temporary file beside them.
     const fs::path taken = folder_ / "taken";
     fs::create_directories(taken);
-    ASSERT_TRUE(write_file_replacing(taken / "keep.txt", "kept"));
+    ASSERT_TRUE(platform::write_file_replacing(taken / "keep.txt", "kept"));
     dialog_.answer = taken;
     const Answer answer = call(R"({"id":"q-1","documentType":"boq"})");
     EXPECT_FALSE(answer.ok);
     EXPECT_NE(answer.message.find("(os error "), std::string::npos) << answer.message;
-    EXPECT_EQ(read_whole_file(taken / "keep.txt").value_or(""), "kept");
+    EXPECT_EQ(platform::read_whole_file(taken / "keep.txt").value_or(""), "kept");
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
         EXPECT_EQ(entry.path().filename().string().find("taken."), std::string::npos)
             << entry.path();
@@ -228,7 +230,7 @@ TEST_P(ExportPdfTest, ExactlyBoqChoosesTheBoqAdvice) {
     for (const auto& c : cases) {
         dialog_.answer = target(c.type);
         ASSERT_TRUE(call(fmt::format(R"({{"id":"q-1","documentType":"{}"}})", c.type)).ok);
-        const std::string pdf = read_whole_file(target(c.type)).value_or("");
+        const std::string pdf = platform::read_whole_file(target(c.type)).value_or("");
         EXPECT_NE(pdf.find(c.text), std::string::npos) << c.type;
         EXPECT_NE(pdf.find(c.media_box), std::string::npos) << c.type;
     }

@@ -1,9 +1,10 @@
 #include "app/startup/config_thread.h"
 
-#include <fmt/format.h>
 #include <pthread.h>
 
 #include <system_error>
+
+#include "platform/os_error.h"
 
 namespace rudi {
 
@@ -15,7 +16,7 @@ void* run_work(void* work) {
 }
 
 std::string os_error(int code) {
-    return fmt::format("{} (os error {})", std::system_category().message(code), code);
+    return platform::os_error_text(std::error_code(code, std::system_category()));
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 
 #include <system_error>
 
-#include <fmt/format.h>
-
 #include "platform/folders.h"
+#include "platform/os_error.h"
 
 namespace rudi {
 
@@ -14,7 +13,7 @@ Result<std::filesystem::path> app_data_dir(const AppHandle& app) {
     std::filesystem::path folder = *base / app.identifier;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return fail(fmt::format("{} (os error {})", error.message(), error.value()));
+    if (error) return fail(platform::os_error_text(error));
     return folder;
 }
 

@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "core/json/describe.h"
+#include "core/utf8.h"
 
 namespace rudi::json {
 
@@ -315,38 +316,23 @@ Status Reader::scan_escape() {
 }
 
 // One UTF-8 sequence starting at a byte of 0x80 or above; overlong forms, surrogates and
-// code points beyond U+10FFFF are refused.
+// code points beyond U+10FFFF are refused. A fault is placed after the byte that breaks the
+// sequence.
 Status Reader::scan_utf8() {
-    const auto b0 = static_cast<unsigned char>(text_[pos_]);
-    int extra;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        extra = 1;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        extra = 2;
-        if (b0 == 0xE0) low = 0xA0;
-        if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        extra = 3;
-        if (b0 == 0xF0) low = 0x90;
-        if (b0 == 0xF4) high = 0x8F;
-    } else {
-        ++pos_;
-        return fail(fault("invalid unicode code point"));
-    }
-    ++pos_;
-    for (int i = 0; i < extra; ++i) {
-        if (at_end()) return fail(fault("EOF while parsing a string"));
-        const auto b = static_cast<unsigned char>(text_[pos_]);
-        if (b < low || b > high) {
+    const Utf8Char c = decode_utf8_char(text_.substr(pos_));
+    pos_ += c.length;
+    switch (c.form) {
+        case Utf8Form::character:
+            return {};
+        case Utf8Form::cut_off:
+            return fail(fault("EOF while parsing a string"));
+        case Utf8Form::bad_continuation:
             ++pos_;
-            return fail(fault("invalid unicode code point"));
-        }
-        low = 0x80;
-        high = 0xBF;
-        ++pos_;
+            break;
+        case Utf8Form::not_a_lead:
+            break;
     }
-    return {};
+    return fail(fault("invalid unicode code point"));
 }
 
 // At the opening quote. The result views the text itself when the string holds no escape,

@@ -1,8 +1,8 @@
-#include "gateway/os_error.h"
+#include "platform/os_error.h"
 
 #include <fmt/format.h>
 
-namespace rudi::gateway {
+namespace rudi::platform {
 
 std::string os_error_text(const std::error_code& error) {
     return fmt::format("{} (os error {})", error.message(), error.value());
@@ -12,4 +12,4 @@ std::string os_error_text(int errno_value) {
     return os_error_text(std::error_code(errno_value, std::generic_category()));
 }
 
-}  // namespace rudi::gateway
+}  // namespace rudi::platform

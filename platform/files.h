@@ -6,7 +6,7 @@
 
 #include "core/result.h"
 
-namespace rudi {
+namespace rudi::platform {
 
 // The whole content of a file. Faults are the operating system's message followed by
 // " (os error <code>)".
@@ -21,4 +21,13 @@ bool path_exists(const std::filesystem::path& path);
 // message followed by " (os error <code>)".
 Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes);
 
-}  // namespace rudi
+// Creates the folder (and its parents) unless it is there, and makes it ours alone: it must be
+// a folder, not a link, owned by this process's user ("Permission denied (os error 13)"
+// otherwise), and loses the write permission of group and others when it has it.
+Status make_private_folder(const std::filesystem::path& folder);
+
+// Creates or replaces the file in one write and gives its owner the execute bit. A link
+// standing at the path is not followed. Faults as above.
+Status write_executable_file(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace rudi::platform
