@@ -16,44 +16,26 @@ each clock runs). The window keeps its configured size of 1440 x 900.
 """
 
 import argparse
-import json
 import os
-import shutil
 import statistics
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "shell"))
-from webdriver import Driver, app_environment  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "window"))
+from backend import Backend  # noqa: E402
+from driver import END, Folders, start  # noqa: E402
 
-BACKEND = os.path.join(HERE, "..", "tests", "backend", "server.py")
 USER = {"username": "bench", "display_name": "Bench User", "role": "user", "temporary_password": "bench-temp-1"}
 TYPED = " and corridor lighting refit, phase two"
 LONG_WAIT = 600
-END = "\ue010"  # the End key, as WebDriver names keys
-
-# React reads typed text from input events, so sign-in fields are set the way typing does.
-FILL = """const [css, value] = arguments;
-const input = document.querySelector(css);
-Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
-input.dispatchEvent(new Event('input', {bubbles: true}));"""
 
 SAVE_QUOTES = """const done = arguments[arguments.length - 1];
 const quotes = window.__editorBench.quotesOf(arguments[0]);
 quotes.reduce((saved, quote) => saved.then(() => window.__RUDI_BRIDGE__.invoke('save_quote', {quote})),
               Promise.resolve()).then(() => done(null), (error) => done(String(error)));"""
 
-BUTTON = """const [text] = arguments;
-return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);"""
-
 QUOTE_ROW = """const [code] = arguments;
 return [...document.querySelectorAll('.quote-row__code')].find((c) => c.textContent === code);"""
-
-
-def element_id(reference):
-    return next(iter(reference.values()))
 
 
 class EditorWindow:
@@ -67,49 +49,45 @@ class EditorWindow:
         self.driver.wait_for(f"return window.__editorBench.{name}.length >= {wanted}", timeout=LONG_WAIT)
         return self.driver.execute(f"return window.__editorBench.{name}")
 
-    def click_text(self, text):
-        self.driver.click(element_id(self.driver.execute(BUTTON, text)))
-
     def open_quote(self, size):
         title, code = self.driver.execute(
             "return [window.__editorBench.quoteTitle(arguments[0]), window.__editorBench.quoteCode(arguments[0])]",
             size)
         before = self.count("timings")
         self.driver.execute("window.__editorBench.expectQuote('.quote-row', arguments[0], arguments[1])", title, size)
-        self.driver.click(element_id(self.driver.execute(QUOTE_ROW, code)))
+        self.driver.click(self.driver.element(QUOTE_ROW, code))
         return self.wait_count("timings", before + 1)[-1]
 
     def type_keys(self, count):
         title = self.driver.find(".title-field input")
         self.driver.click(title)
-        self.driver.command("POST", f"/element/{title}/value", {"text": END})
+        self.driver.keys(title, END)
         before = self.count("keys")
         for index in range(count):
-            self.driver.command("POST", f"/element/{title}/value", {"text": TYPED[index % len(TYPED)]},
-                                timeout=LONG_WAIT)
+            self.driver.keys(title, TYPED[index % len(TYPED)], timeout=LONG_WAIT)
             self.wait_count("keys", before + index + 1)
         return self.driver.execute("return window.__editorBench.keys")[before:]
 
     def open_dialog(self):
         before = self.count("timings")
         self.driver.execute("window.__editorBench.expectDialog('.header-actions .ghost-action')")
-        self.click_text("XLSX")
+        self.driver.click_button("XLSX")
         timing = self.wait_count("timings", before + 1)[-1]
-        self.click_text("Cancel")
+        self.driver.click_button("Cancel")
         self.driver.wait_for("return !document.querySelector('.export-dialog')")
         return timing
 
 
 def sign_in(driver):
-    driver.execute(FILL, "input[autocomplete=username]", USER["username"])
-    driver.execute(FILL, "input[autocomplete=current-password]", USER["temporary_password"])
-    driver.click(element_id(driver.execute(BUTTON, "Login")))
+    driver.type_into(driver.field("input[autocomplete=username]"), USER["username"])
+    driver.type_into(driver.field("input[autocomplete=current-password]"), USER["temporary_password"])
+    driver.click_button("Login")
     driver.wait_for("return !!document.querySelector(\"input[placeholder='Temporary password']\")")
     for css, value in [("input[placeholder='Temporary password']", USER["temporary_password"]),
                        ("input[placeholder='At least 8 characters']", "bench-lasting-1"),
                        ("input[placeholder='Repeat new password']", "bench-lasting-1")]:
-        driver.execute(FILL, css, value)
-    driver.click(element_id(driver.execute(BUTTON, "Change Password")))
+        driver.type_into(driver.field(css), value)
+    driver.click_button("Change Password")
     driver.wait_for("const s = document.querySelector('.sidebar-status'); "
                     "return s && /Sync: synced/.test(s.textContent)", timeout=120)
 
@@ -126,22 +104,11 @@ def main():
     with open(os.path.join(HERE, "editor_probe.js")) as probe_file:
         probe = probe_file.read()
 
-    root = tempfile.mkdtemp(prefix="rudi-editor-bench-")
+    folders = Folders()
     try:
-        seed = os.path.join(root, "seed.json")
-        with open(seed, "w") as out:
-            json.dump({"users": [USER]}, out)
-        for folder in ("home", "data"):
-            os.makedirs(os.path.join(root, folder))
-        backend = subprocess.Popen(
-            [sys.executable, BACKEND, "--state-dir", os.path.join(root, "backend"), "--port", str(options.port),
-             "--seed", seed], stdout=subprocess.PIPE, text=True)
+        backend = Backend(options.port, os.path.join(folders.root, "backend"), [USER])
         try:
-            if backend.stdout.readline().strip() != str(options.port):
-                sys.exit(f"the development backend did not start on port {options.port}")
-            with open(os.path.join(root, "driver.log"), "w") as log:
-                driver = Driver(options.app, [], app_environment(os.path.join(root, "home"),
-                                                                 os.path.join(root, "data")), log)
+            driver = start(options.app, folders, folders.root)
             try:
                 driver.wait_for("return !!document.querySelector('.auth-submit')", timeout=60)
                 driver.execute(probe)
@@ -164,12 +131,9 @@ def main():
             finally:
                 driver.quit()
         finally:
-            backend.terminate()
-            backend.wait()
-            backend.stdout.close()
+            backend.stop()
     finally:
-        shutil.rmtree(root, ignore_errors=True)
-
+        folders.remove()
 
 if __name__ == "__main__":
     main()

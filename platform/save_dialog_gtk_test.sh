@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real GTK save dialog on a virtual display: accepting the proposed name, typing a
 # name without an extension and one with, and cancelling. Run as: save_dialog_gtk_test.sh PROBE
-# (inside dbus-run-session and xvfb-run, see platform/CMakeLists.txt).
+# (inside tests/window/with_xvfb.sh, see platform/CMakeLists.txt).
 set -euo pipefail
 probe=$1
 work=$(mktemp -d)

@@ -1,16 +1,14 @@
 """The real main window under Xvfb, driven through WebKitGTK's WebDriver.
 
-Run as: test_window.py --app RUDI_QUOTE_AUTOMATION --product RUDI_QUOTE --dist UI_DIST [--artifacts DIR]
-(inside xvfb-run and dbus-run-session).
+Run as: test_shell_window.py --app RUDI_QUOTE_AUTOMATION --product RUDI_QUOTE --dist UI_DIST [--artifacts DIR]
+(inside with_xvfb.sh).
 """
 
 import argparse
-import ctypes
 import http.server
 import json
 import os
 import select
-import shutil
 import socket
 import subprocess
 import sys
@@ -21,7 +19,8 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webdriver import Driver, WebDriverError, app_environment, free_port  # noqa: E402
+from driver import (Folders, WebDriverError, cancel_save_dialog, close_window, free_port, save_dialog,  # noqa: E402
+                    start, x_window)
 
 OPTIONS = None
 LOCAL_ORIGIN = "rudi://localhost/"
@@ -43,29 +42,8 @@ window.webkit.messageHandlers.rudi.postMessage(arguments[0]).then(
 """
 
 
-class Folders:
-    """A private home and data folder for one program run (or several that share them)."""
-
-    def __init__(self):
-        self.root = tempfile.mkdtemp(prefix="rudi-shell-")
-        self.home = os.path.join(self.root, "home")
-        self.data = os.path.join(self.root, "data")
-        os.makedirs(self.home)
-        os.makedirs(self.data)
-
-    def env(self):
-        return app_environment(self.home, self.data)
-
-    def remove(self):
-        shutil.rmtree(self.root, ignore_errors=True)
-
-
-def start(folders):
-    log = open(os.path.join(OPTIONS.logs, f"driver-{os.path.basename(folders.root)}-{time.monotonic_ns()}.log"), "w")
-    with log:
-        driver = Driver(OPTIONS.app, [], folders.env(), log)
-    driver.wait_for("return document.readyState === 'complete' && location.href.startsWith('rudi://')")
-    return driver
+def start_window(folders):
+    return start(OPTIONS.app, folders, OPTIONS.logs)
 
 
 class ReportServer:
@@ -122,58 +100,6 @@ class ReportServer:
         self.server.server_close()
 
 
-def x_window(title):
-    ids = subprocess.run(["xdotool", "search", "--name", f"^{title}$"], capture_output=True, text=True).stdout.split()
-    if not ids:
-        raise AssertionError(f"no X window titled {title}")
-    return ids[0]
-
-
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-def close_window(window):
-    """Asks the window to close as a window manager does for its close button (WM_DELETE_WINDOW)."""
-    xlib = ctypes.CDLL("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.POINTER(XEvent)]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = xlib.XOpenDisplay(None)
-    if not display:
-        raise AssertionError("no X display")
-    try:
-        event = XEvent()
-        event.xclient.type = 33  # ClientMessage
-        event.xclient.window = int(window)
-        event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", False)
-        event.xclient.format = 32
-        event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", False)
-        event.xclient.data[1] = 0  # CurrentTime
-        if not xlib.XSendEvent(display, int(window), False, 0, ctypes.byref(event)):
-            raise AssertionError("the close request could not be sent")
-        xlib.XFlush(display)
-    finally:
-        xlib.XCloseDisplay(display)
-
-
-def app_pid(driver):
-    found = subprocess.run(["pgrep", "-f", "-P", str(driver.process.pid), OPTIONS.app],
-                           capture_output=True, text=True).stdout.split()
-    return int(found[0])
-
-
 def thread_count(pid):
     with open(f"/proc/{pid}/status") as status:
         return next(int(line.split()[1]) for line in status if line.startswith("Threads:"))
@@ -219,7 +145,7 @@ class MainWindow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folders = Folders()
-        cls.driver = start(cls.folders)
+        cls.driver = start_window(cls.folders)
 
     @classmethod
     def tearDownClass(cls):
@@ -272,12 +198,9 @@ class MainWindow(unittest.TestCase):
             self.assertTrue(answer["type"].startswith("text/css"), answer)
         # The bundle ran (module script with crossorigin) and drew into #root.
         self.driver.wait_for("return document.getElementById('root').childElementCount > 0")
-        self.driver.execute_async("""
-            const done = arguments[arguments.length - 1];
-            requestAnimationFrame(() => requestAnimationFrame(() => done(true)));""")
         if OPTIONS.artifacts:
             os.makedirs(OPTIONS.artifacts, exist_ok=True)
-            self.driver.screenshot(os.path.join(OPTIONS.artifacts, "start-page.png"))
+            self.driver.screenshot_drawn(os.path.join(OPTIONS.artifacts, "start-page.png"))
 
     def asset(self, extension):
         names = os.listdir(os.path.join(OPTIONS.dist, "assets"))
@@ -316,18 +239,9 @@ class MainWindow(unittest.TestCase):
               .then((path) => settled.push('export:' + path), (error) => settled.push('export:' + error));
             bridge.invoke('list_quotes').then(() => settled.push('list'), () => settled.push('list failed'));
             """, quote["id"])
-        dialog = None
-        deadline = time.monotonic() + 15
-        while dialog is None and time.monotonic() < deadline:
-            windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app_pid(self.driver))],
-                                     capture_output=True, text=True).stdout.split()
-            others = [w for w in windows if w != x_window("RUDI Quote")]
-            dialog = others[0] if others else None
-            time.sleep(0.1)
-        self.assertIsNotNone(dialog, "no save dialog")
+        dialog = save_dialog(self.driver, timeout=15)
         self.assertEqual(self.driver.execute("return settled"), [])
-        subprocess.run(["xdotool", "windowfocus", "--sync", dialog], check=False, timeout=10)
-        subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
+        cancel_save_dialog(dialog)
         self.driver.wait_for("return settled.length === 2")
         self.assertEqual(self.driver.execute("return settled"), ["export:Export cancelled", "list"])
         self.invoke("delete_quote", {"id": quote["id"]})
@@ -411,7 +325,7 @@ class OtherOriginInMainWindow(unittest.TestCase):
     def test_another_origin_neither_sees_the_bridge_nor_reaches_a_command(self):
         folders = Folders()
         server = ReportServer()
-        driver = start(folders)
+        driver = start_window(folders)
         try:
             driver.navigate(server.url)
             report = server.wait_report()
@@ -432,13 +346,13 @@ class Restart(unittest.TestCase):
     def test_local_storage_survives_a_restart(self):
         folders = Folders()
         try:
-            driver = start(folders)
+            driver = start_window(folders)
             try:
                 driver.execute("localStorage.setItem('rudi-quote:last-username', 'alice')")
                 self.assertEqual(driver.url().split("/")[2], "localhost")
             finally:
                 driver.quit()
-            driver = start(folders)
+            driver = start_window(folders)
             try:
                 self.assertEqual(driver.execute("return localStorage.getItem('rudi-quote:last-username')"), "alice")
             finally:
@@ -461,9 +375,9 @@ class WindowClose(unittest.TestCase):
     def test_closing_the_window_ends_the_process_while_a_request_waits(self):
         folders = Folders()
         server = SilentServer()
-        driver = start(folders)
+        driver = start_window(folders)
         try:
-            pid = app_pid(driver)
+            pid = driver.pid()
             driver.execute(BURST, server.base_url, 1)
             server.wait_contacted()
             close_window(x_window("RUDI Quote"))
@@ -483,9 +397,9 @@ class NetworkBurst(unittest.TestCase):
     def test_every_call_of_a_burst_is_answered_and_its_threads_end(self):
         folders = Folders()
         server = SilentServer(backlog=self.COUNT + 16)
-        driver = start(folders)
+        driver = start_window(folders)
         try:
-            pid = app_pid(driver)
+            pid = driver.pid()
             at_rest = self.settled_thread_count(pid)
             driver.execute(BURST, server.base_url, self.COUNT)
             # Every waiting call has a thread of its own, so none waits behind another.

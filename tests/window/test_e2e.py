@@ -7,6 +7,7 @@ Run as: test_e2e.py --app RUDI_QUOTE_AUTOMATION --port PORT --artifacts DIR [uni
 """
 
 import argparse
+import datetime
 import hashlib
 import json
 import os
@@ -18,8 +19,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from support import (App, Backend, Folders, UpdateServer, answer_save_dialog, check_pdf,  # noqa: E402
-                     read_workbook, utc_stamp)
+import driver  # noqa: E402
+from backend import Backend, UpdateServer  # noqa: E402
+from driver import answer_save_dialog  # noqa: E402
 
 OPTIONS = None
 
@@ -44,6 +46,56 @@ window.__statusObserver = new MutationObserver(() => {
 window.__statusObserver.observe(document.body, {subtree: true, childList: true, characterData: true});
 """
 
+STATUS_LINE = ".sidebar-status__line"
+
+
+class Folders(driver.Folders):
+    """Private folders with a TMPDIR of their own too, where each test finds the update that it
+    downloaded."""
+
+    def __init__(self):
+        super().__init__()
+        self.tmp = os.path.join(self.root, "tmp")
+        os.makedirs(self.tmp)
+
+    def env(self):
+        return dict(super().env(), TMPDIR=self.tmp)
+
+
+def start_window(folders):
+    return driver.start(OPTIONS.app, folders, OPTIONS.artifacts, OPTIONS.artifacts)
+
+
+def screenshot(app, name):
+    app.screenshot_drawn(os.path.join(OPTIONS.artifacts, name + ".png"))
+
+
+def utc_stamp(moment=None):
+    """A time stamp in the page's own form: milliseconds and "Z"."""
+    moment = moment or datetime.datetime.now(datetime.timezone.utc)
+    return moment.strftime("%Y-%m-%dT%H:%M:%S.") + f"{moment.microsecond // 1000:03d}Z"
+
+
+def read_workbook(path):
+    """Every cell text of the workbook as openpyxl reads it, one list per sheet."""
+    script = ("import json, sys, openpyxl\n"
+              "book = openpyxl.load_workbook(sys.argv[1])\n"
+              "print(json.dumps({s.title: [str(c.value) for row in s.iter_rows() for c in row if c.value is not None]"
+              " for s in book.worksheets}))\n")
+    ran = subprocess.run(["/usr/bin/python3", "-c", script, path], capture_output=True, text=True, timeout=60)
+    assert ran.returncode == 0, ran.stderr
+    return json.loads(ran.stdout)
+
+
+def check_pdf(path):
+    """qpdf's structural check and the text that pdftotext reads."""
+    checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True, timeout=60)
+    assert checked.returncode == 0, checked.stdout + checked.stderr
+    text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, timeout=60)
+    assert text.returncode == 0, text.stderr
+    return text.stdout
+
+
 QUOTE_ROWS = """return [...document.querySelectorAll('.quote-row')].map((row) => ({
   code: row.querySelector('.quote-row__code').textContent,
   title: row.querySelector('.quote-row__title').textContent,
@@ -61,7 +113,7 @@ class Workflow(unittest.TestCase):
         cls.backend_state = os.path.join(cls.folders.root, "backend")
         cls.backend = Backend(OPTIONS.port, cls.backend_state, USERS)
         cls.server_token = cls.backend.first_sign_in("estimator", "estimator-temp-2026", "estimator-lasting-1")
-        cls.app = App(OPTIONS.app, cls.folders, OPTIONS.artifacts)
+        cls.app = start_window(cls.folders)
         cls.exports = os.path.join(cls.folders.root, "chosen exports")
         os.makedirs(cls.exports)
 
@@ -72,13 +124,13 @@ class Workflow(unittest.TestCase):
         cls.folders.remove()
 
     def rows(self):
-        return self.app.run(QUOTE_ROWS)
+        return self.app.execute(QUOTE_ROWS)
 
     def click_and_sync(self, text, outcome="Synced | Sync: synced"):
         """Presses the button and waits for the end of the synchronisation that it starts."""
-        self.app.run(WATCH_STATUS)
-        self.app.click(text)
-        self.app.wait("return window.__statusSeen.includes(arguments[0])", outcome)
+        self.app.execute(WATCH_STATUS)
+        self.app.click_button(text)
+        self.app.wait_for("return window.__statusSeen.includes(arguments[0])", outcome)
 
     def wait_rows(self, predicate, what):
         deadline = time.monotonic() + 60
@@ -91,47 +143,47 @@ class Workflow(unittest.TestCase):
             time.sleep(0.1)
 
     def open_row(self, title):
-        self.app.driver.click(self.app.element(
+        self.app.click(self.app.element(
             "return [...document.querySelectorAll('.quote-row')].find((r) => "
             "r.querySelector('.quote-row__title').textContent === arguments[0]) || null", title))
-        self.app.wait("return document.querySelectorAll('.meta-grid input')[1]?.value === arguments[0]", title)
+        self.app.wait_for("return document.querySelectorAll('.meta-grid input')[1]?.value === arguments[0]", title)
 
     def test_01_no_newer_release_leads_to_the_login_card(self):
         app = self.app
-        app.wait("return !!document.querySelector('.auth-submit')")
+        app.wait_for("return !!document.querySelector('.auth-submit')")
         self.assertEqual(app.text(".auth-version").split(" | ")[0], "RUDI Quote 0.1.14")
         self.assertEqual(app.value_of(app.field("input[autocomplete=username]")), "")
-        app.screenshot("01-login")
+        screenshot(app, "01-login")
 
     def test_02_sign_in_with_a_temporary_password_and_the_forced_change(self):
         app = self.app
         app.type_into(app.field("input[autocomplete=username]"), "admin")
         app.type_into(app.field("input[autocomplete=current-password]"), "admin-temp-2026")
-        app.click("Login")
+        app.click_button("Login")
         app.wait_text(".auth-copy", "RUDI Admin, set a permanent password before opening RUDI Quote.")
-        app.screenshot("02-password-change")
+        screenshot(app, "02-password-change")
 
         # A confirmation that differs sends nothing.
         app.type_into(app.field("input[placeholder='Temporary password']"), "admin-temp-2026")
         app.type_into(app.field("input[placeholder='At least 8 characters']"), "admin-lasting-1")
         app.type_into(app.field("input[placeholder='Repeat new password']"), "admin-lasting-2")
-        app.click("Change Password")
+        app.click_button("Change Password")
         app.wait_text(".auth-error", "New password and confirmation do not match.")
 
         app.type_into(app.field("input[placeholder='Repeat new password']"), "admin-lasting-1")
-        app.run(WATCH_STATUS)
-        app.click("Change Password")
-        app.wait_status("Synced | Sync: synced")
-        self.assertEqual(app.run("return window.__statusSeen"),
+        app.execute(WATCH_STATUS)
+        app.click_button("Change Password")
+        app.wait_text(STATUS_LINE, "Synced | Sync: synced")
+        self.assertEqual(app.execute("return window.__statusSeen"),
                          ["Signed in as RUDI Admin | Sync: syncing", "Synced | Sync: synced"])
         self.assertEqual(app.text(".sidebar-status__name"), "RUDI Admin")
         self.assertEqual(app.text(".quote-list"), "No quotes found.")
-        app.screenshot("03-workspace")
+        screenshot(app, "03-workspace")
 
     def test_03_new_quote_edits_with_live_totals_and_save(self):
         app = self.app
         app.click_css(".quote-sidebar .primary-action")
-        app.wait("return !!document.querySelector('.quote-editor')")
+        app.wait_for("return !!document.querySelector('.quote-editor')")
         row = self.wait_rows(lambda rows: len(rows) == 1, "the new quote")[0]
         self.assertRegex(row["code"], r"^VQ-\d{8}$")
         self.assertEqual((row["title"], row["open"]), ("Untitled Quote", True))
@@ -140,11 +192,11 @@ class Workflow(unittest.TestCase):
         app.type_into(app.labelled("Title"), "Villa Fit-out")
         app.type_into(app.labelled("Currency"), "usd")
         self.assertEqual(app.value_of(app.labelled("Currency")), "USD")
-        app.click("Add Section")
+        app.click_button("Add Section")
         app.type_into(app.field(".quote-section .section-head input"), "Lighting")
         for _ in range(2):
-            app.driver.click(app.field(".quote-section button[title='Add item']"))
-        app.wait("return document.querySelectorAll('.quote-section .item-grid:not(.item-grid--head)').length === 2")
+            app.click(app.field(".quote-section button[title='Add item']"))
+        app.wait_for("return document.querySelectorAll('.quote-section .item-grid:not(.item-grid--head)').length === 2")
         grand_total = ".metric-card--total .metric-copy__value"
         items = "[...document.querySelectorAll('.quote-section .item-grid:not(.item-grid--head)')]"
         first = app.element(f"return {items}[0].querySelector('[aria-label=Item]')")
@@ -166,7 +218,7 @@ class Workflow(unittest.TestCase):
         self.assertEqual(app.texts(".metric-copy__value")[:2], ["1", "2"])
         # Nothing is stored before Save.
         self.assertEqual(self.rows()[0]["title"], "Untitled Quote")
-        app.screenshot("04-editor")
+        screenshot(app, "04-editor")
 
         self.click_and_sync("Save")
         self.wait_rows(lambda rows: rows[0]["title"] == "Villa Fit-out", "the saved quote")
@@ -192,7 +244,7 @@ class Workflow(unittest.TestCase):
         search = app.field("input[placeholder='Search code or title']")
         app.type_into(search, "  e2e-1 VILLA ")
         self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Villa Fit-out Phase 2"], "the search")
-        app.screenshot("05-search")
+        screenshot(app, "05-search")
         app.type_into(search, "no such quote")
         app.wait_text(".quote-list", "No quotes found.")
         app.type_into(search, "")
@@ -210,14 +262,14 @@ class Workflow(unittest.TestCase):
         changed = dict(stored[0], title="Warehouse Racking Revised", updatedAt=utc_stamp())
         self.backend.sync(self.server_token, [changed])
 
-        app.click("Settings", ".sidebar-nav")
-        app.wait("return !!document.querySelector('.settings-screen')")
-        app.screenshot("06-settings")
-        app.run(WATCH_STATUS)
-        app.click("Sync Now")
-        app.wait("return window.__statusSeen.includes('Synced | Sync: synced')")
-        self.assertEqual(app.run("return window.__statusSeen")[0], "Synced | Sync: syncing")
-        app.click("Quotes", ".sidebar-nav")
+        app.click_button("Settings", ".sidebar-nav")
+        app.wait_for("return !!document.querySelector('.settings-screen')")
+        screenshot(app, "06-settings")
+        app.execute(WATCH_STATUS)
+        app.click_button("Sync Now")
+        app.wait_for("return window.__statusSeen.includes('Synced | Sync: synced')")
+        self.assertEqual(app.execute("return window.__statusSeen")[0], "Synced | Sync: syncing")
+        app.click_button("Quotes", ".sidebar-nav")
         rows = self.wait_rows(lambda rows: any(r["title"] == "Warehouse Racking Revised" for r in rows),
                               "the merged quote")
         self.assertEqual(len(rows), 2)
@@ -229,7 +281,7 @@ class Workflow(unittest.TestCase):
         time.sleep(1.1)  # the deletion's time stamp then differs from the change's in its seconds
         self.click_and_sync("Delete Quote")
         self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Villa Fit-out Phase 2"], "the deleted quote gone")
-        app.wait("return [...document.querySelectorAll('h1, h2')].some((h) => h.textContent === "
+        app.wait_for("return [...document.querySelectorAll('h1, h2')].some((h) => h.textContent === "
                  "'Create or open a quote')")
         entry = self.server_quotes()[quote_id]
         self.assertIn("deleted_at", entry)
@@ -237,7 +289,7 @@ class Workflow(unittest.TestCase):
 
     def stored_id(self, title):
         """The id under which the application's store keeps the quote titled `title`."""
-        rows = self.app.run_async("""const done = arguments[arguments.length - 1];
+        rows = self.app.execute_async("""const done = arguments[arguments.length - 1];
             window.__RUDI_BRIDGE__.invoke('list_quotes', {}).then(done, (e) => done(String(e)));""")
         return next(row["id"] for row in rows if row["title"] == title)
 
@@ -245,14 +297,14 @@ class Workflow(unittest.TestCase):
         """Exports the open quote through the export dialog and the real save dialog; gives the
         path the status line names."""
         app = self.app
-        app.run(WATCH_STATUS)
-        app.click(kind)
-        app.wait("return !!document.querySelector('.export-dialog')")
-        app.screenshot(f"07-export-dialog-{kind.lower()}")
-        app.click(document_type, ".export-dialog")
+        app.execute(WATCH_STATUS)
+        app.click_button(kind)
+        app.wait_for("return !!document.querySelector('.export-dialog')")
+        screenshot(app, f"07-export-dialog-{kind.lower()}")
+        app.click_button(document_type, ".export-dialog")
         answer_save_dialog(app, path, os.path.join(OPTIONS.artifacts, f"08-save-dialog-{kind.lower()}.png"))
         prefix = f"{kind} exported: "
-        line = app.wait("return window.__statusSeen.find((t) => t.startsWith(arguments[0]))", prefix)
+        line = app.wait_for("return window.__statusSeen.find((t) => t.startsWith(arguments[0]))", prefix)
         return line[len(prefix):line.rindex(" | Sync: ")]
 
     def remembered_folder(self):
@@ -292,24 +344,24 @@ class Workflow(unittest.TestCase):
 
     def test_08_settings_change_the_password_and_create_a_user(self):
         app = self.app
-        app.click("Settings", ".sidebar-nav")
+        app.click_button("Settings", ".sidebar-nav")
         card = ".settings-card:nth-of-type(3)"
-        app.wait("return document.querySelector(arguments[0] + ' h3')?.textContent === 'Change Password'", card)
+        app.wait_for("return document.querySelector(arguments[0] + ' h3')?.textContent === 'Change Password'", card)
         app.type_into(app.labelled("Current Password", card), "admin-lasting-1")
         app.type_into(app.labelled("New Password", card), "admin-lasting-2")
         app.type_into(app.labelled("Confirm New Password", card), "admin-lasting-2")
-        app.click("Change Password", card)
+        app.click_button("Change Password", card)
         app.wait_text(f"{card} .settings-success", "Password changed.")
-        app.wait_status("Password changed | Sync: synced")
+        app.wait_text(STATUS_LINE, "Password changed | Sync: synced")
 
         create = ".settings-card:nth-of-type(4)"
         app.type_into(app.labelled("Username", create), "sami")
         app.type_into(app.labelled("Display Name", create), "Sami Youssef")
         app.type_into(app.labelled("Temporary Password", create), "sami-temp-2026")
-        app.click("Create User", create)
+        app.click_button("Create User", create)
         app.wait_text(f"{create} .settings-success",
                       "Sami Youssef created. They must change their password at first login.")
-        app.screenshot("09-settings-after-changes")
+        screenshot(app, "09-settings-after-changes")
         status, answer = self.backend.request("/auth/login", {"username": "sami", "password": "sami-temp-2026"})
         self.assertEqual((status, answer["user"]["must_change_password"]), (200, True))
         status, _ = self.backend.request("/auth/login", {"username": "admin", "password": "admin-lasting-2"})
@@ -319,8 +371,8 @@ class Workflow(unittest.TestCase):
         app = self.app
         self.backend.stop()
         self.click_and_sync("Sync Now", "Offline mode | Sync: offline")
-        app.screenshot("10-offline")
-        app.click("Quotes", ".sidebar-nav")
+        screenshot(app, "10-offline")
+        app.click_button("Quotes", ".sidebar-nav")
         app.click_css(".quote-sidebar .primary-action")
         self.wait_rows(lambda rows: len(rows) == 2 and rows[0]["open"], "the quote made offline")
         app.type_into(app.labelled("Title"), "Made Offline")
@@ -330,10 +382,10 @@ class Workflow(unittest.TestCase):
     def test_10_sign_out_and_in_again_prefills_the_last_user_name(self):
         app = self.app
         type(self).backend = Backend(OPTIONS.port, self.backend_state, USERS)
-        app.driver.click(app.field(".sidebar-logout"))
-        app.wait("return !!document.querySelector('.auth-submit')")
+        app.click(app.field(".sidebar-logout"))
+        app.wait_for("return !!document.querySelector('.auth-submit')")
         self.assertEqual(app.value_of(app.field("input[autocomplete=username]")), "admin")
-        app.screenshot("11-login-again")
+        screenshot(app, "11-login-again")
         app.type_into(app.field("input[autocomplete=current-password]"), "admin-lasting-2")
         self.click_and_sync("Login")
         titles = {e["data"]["title"] for e in self.server_quotes().values() if "data" in e}
@@ -364,9 +416,9 @@ class UpdateGate(unittest.TestCase):
         self.addCleanup(backend.stop)
 
     def start_app(self):
-        app = App(OPTIONS.app, self.folders, OPTIONS.artifacts)
+        app = start_window(self.folders)
         self.addCleanup(app.quit)
-        app.wait("return !!document.querySelector('.update-actions')")
+        app.wait_for("return !!document.querySelector('.update-actions')")
         return app
 
     def test_update_now_downloads_checks_and_starts_the_installer(self):
@@ -376,16 +428,16 @@ class UpdateGate(unittest.TestCase):
         self.assertEqual(app.text(".update-copy"), "Faster exports")
         with open(self.installer, "rb") as f:
             digest = hashlib.sha256(f.read()).hexdigest()
-        facts = app.run(FACTS)
+        facts = app.execute(FACTS)
         self.assertEqual(facts, {"Update Channel": "Private", "Current": "0.1.14", "SHA-256": digest,
                                  "Current Version": "0.1.14", "Endpoint": f"http://127.0.0.1:{OPTIONS.port}/api",
                                  "HTTP": "200", "Manifest": "0.2.0", "Decision": "update_available",
                                  "Auth Restore": "Disabled"})
-        self.assertEqual(app.run(BUTTONS), [["Update Now", False], ["Skip", False]])
-        app.screenshot("20-update-offered")
+        self.assertEqual(app.execute(BUTTONS), [["Update Now", False], ["Skip", False]])
+        screenshot(app, "20-update-offered")
 
-        app.click("Update Now")
-        app.wait("return document.querySelector('.update-actions button').textContent === 'Installing'")
+        app.click_button("Update Now")
+        app.wait_for("return document.querySelector('.update-actions button').textContent === 'Installing'")
         deadline = time.monotonic() + 60
         while not os.path.exists(self.marker) and time.monotonic() < deadline:
             time.sleep(0.1)
@@ -396,8 +448,8 @@ class UpdateGate(unittest.TestCase):
             self.assertEqual(hashlib.sha256(f.read()).hexdigest(), digest)
         # The installer takes over; the screen stays at "Installing" with both buttons disabled.
         time.sleep(1)
-        self.assertEqual(app.run(BUTTONS), [["Installing", True], ["Skip", True]])
-        app.screenshot("21-update-installing")
+        self.assertEqual(app.execute(BUTTONS), [["Installing", True], ["Skip", True]])
+        screenshot(app, "21-update-installing")
 
     def test_a_wrong_digest_shows_the_install_failure(self):
         with open(self.installer, "rb") as f:
@@ -412,21 +464,21 @@ class UpdateGate(unittest.TestCase):
         self.addCleanup(server.stop)
         app = self.start_app()
         self.assertEqual(app.text(".update-copy"), "Install rudi-quote-0.2.0-setup.sh")
-        app.click("Update Now")
+        app.click_button("Update Now")
         app.wait_text(".update-card .settings-error", "Update install failed.")
-        self.assertEqual(app.run(BUTTONS), [["Update Now", False], ["Skip", False]])
+        self.assertEqual(app.execute(BUTTONS), [["Update Now", False], ["Skip", False]])
         self.assertFalse(os.path.exists(self.marker))
         self.assertFalse(os.path.exists(os.path.join(self.folders.tmp, "rudi-quote-updates",
                                                      "rudi-quote-0.2.0-setup.sh")))
-        app.screenshot("22-update-failed")
-        app.click("Skip")
-        app.wait("return !!document.querySelector('.auth-submit')")
+        screenshot(app, "22-update-failed")
+        app.click_button("Skip")
+        app.wait_for("return !!document.querySelector('.auth-submit')")
 
     def test_a_mandatory_update_offers_no_skip(self):
         self.start_backend("--mandatory")
         app = self.start_app()
-        self.assertEqual(app.run(BUTTONS), [["Update Now", False]])
-        app.screenshot("23-update-mandatory")
+        self.assertEqual(app.execute(BUTTONS), [["Update Now", False]])
+        screenshot(app, "23-update-mandatory")
 
 
 INVOKE = """const done = arguments[arguments.length - 1];
@@ -459,22 +511,22 @@ class Faults(unittest.TestCase):
         self.addCleanup(self.folders.remove)
 
     def start_app(self):
-        app = App(OPTIONS.app, self.folders, OPTIONS.artifacts)
+        app = start_window(self.folders)
         self.addCleanup(app.quit)
         return app
 
     def test_every_completed_save_survives_a_kill(self):
         app = self.start_app()
-        app.run(SAVE_LOOP)
-        app.wait("return window.__saved.length >= 30")
-        completed = app.run("return window.__saved.slice()")
+        app.execute(SAVE_LOOP)
+        app.wait_for("return window.__saved.length >= 30")
+        completed = app.execute("return window.__saved.slice()")
         os.kill(app.pid(), signal.SIGKILL)
 
         app = self.start_app()
-        answer = app.run_async(INVOKE, "list_quotes", {})
+        answer = app.execute_async(INVOKE, "list_quotes", {})
         titles = {row["title"] for row in answer["ok"]}
         self.assertLessEqual(set(completed), titles)
-        stored = app.run_async(INVOKE, "get_quote", {"id": next(r["id"] for r in answer["ok"]
+        stored = app.execute_async(INVOKE, "get_quote", {"id": next(r["id"] for r in answer["ok"]
                                                                 if r["title"] == completed[-1])})["ok"]
         self.assertEqual(stored["sections"][0]["items"][0]["item"], "Item " + completed[-1].split()[-1])
         database = os.path.join(self.folders.app_data, "rudi-quote.sqlite")
@@ -516,16 +568,16 @@ class Faults(unittest.TestCase):
             self.addCleanup(os.chmod, folder, 0o755)
 
         app = self.start_app()
-        quote = app.run_async(INVOKE, "create_quote", {})["ok"]
+        quote = app.execute_async(INVOKE, "create_quote", {})["ok"]
         quote["sections"] = [{"id": "s", "title": "Section", "items": [
             {"id": f"i{n}", "code": "C", "item": f"Item {n}", "supplier": "S", "url": "", "quantity": n, "price": 2.0}
             for n in range(40)]}]
-        app.run_async(INVOKE, "save_quote", {"quote": quote})
-        app.run("window.__export = null; window.__RUDI_BRIDGE__.invoke('export_quote_pdf', "
+        app.execute_async(INVOKE, "save_quote", {"quote": quote})
+        app.execute("window.__export = null; window.__RUDI_BRIDGE__.invoke('export_quote_pdf', "
                 "{id: arguments[0], documentType: 'indicative'}).then((v) => window.__export = {ok: v}, "
                 "(e) => window.__export = {error: String(e)})", quote["id"])
         answer_save_dialog(app, earlier)
-        answer = app.wait("return window.__export")
+        answer = app.wait_for("return window.__export")
         self.assertEqual(answer, {"error": message})
         with open(earlier, "rb") as f:
             self.assertEqual(f.read(), b"the earlier export")

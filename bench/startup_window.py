@@ -1,6 +1,6 @@
 """Start-up to the start page's load-finished, median of several runs (run inside Xvfb).
 
-measure_startup.py RUDI_QUOTE_AUTOMATION [RUNS]
+startup_window.py RUDI_QUOTE_AUTOMATION [RUNS]
 The clock starts when the WebDriver session is requested (the driver then starts the program)
 and stops at the page's own load-event end.
 """
@@ -13,8 +13,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webdriver import Driver, app_environment  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
+from driver import Driver, app_environment  # noqa: E402
 
 
 def one_run(binary):

@@ -2,37 +2,27 @@
 forced password change and the first synchronisation reach the development backend through
 the relay; the editor's fields take real key events, and its item grid fits the window.
 
-Run as: desktop_test.py --app RUDI_QUOTE_AUTOMATION --port PORT (inside xvfb-run and
-dbus-run-session). PORT is the one of the backend base URL compiled into the page.
+Run as: test_desktop_page.py --app RUDI_QUOTE_AUTOMATION --port PORT (inside with_xvfb.sh).
+PORT is the one of the backend base URL compiled into the page.
 """
 
 import argparse
+import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "shell"))
-from webdriver import Driver, app_environment  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from backend import Backend  # noqa: E402
+from driver import BACKSPACE, CONTROL, END, LEFT, NO_MODIFIER, RIGHT, SHIFT, Folders, start  # noqa: E402
 
 OPTIONS = None
-BACKEND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "backend", "server.py")
-SEED = os.path.join(os.path.dirname(BACKEND), "seed.json")
-
-# React reads typed text from input events, so set the value the way typing does.
-FILL = """const [css, value] = arguments;
-const input = document.querySelector(css);
-Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);
-input.dispatchEvent(new Event('input', {bubbles: true}));"""
+with open(os.path.join(HERE, "..", "backend", "seed.json"), encoding="utf-8") as seed:
+    USERS = json.load(seed)["users"]
 
 FACTS = """return Object.fromEntries([...document.querySelectorAll('.update-facts dt')]
   .map((dt) => [dt.textContent, dt.nextElementSibling.textContent]));"""
-
-CLICK_BUTTON = """const [text] = arguments;
-const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
-button.click();"""
 
 # Calls a command through the page bridge and hands back {ok: result} or {error: rejection}.
 INVOKE = """const done = arguments[arguments.length - 1];
@@ -67,52 +57,33 @@ TWO_SECTIONS = {
                  {"id": "s-corridor", "title": "Corridors", "items": [line_item(4)]}],
 }
 
-# WebDriver key codes (W3C WebDriver, "Keyboard actions").
-NO_MODIFIER, BACKSPACE, SHIFT, CONTROL = "\ue000", "\ue003", "\ue008", "\ue009"
-END, LEFT, RIGHT = "\ue010", "\ue012", "\ue014"
-
 
 class DesktopWindow(unittest.TestCase):
     def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="rudi-ui-desktop-")
-        self.addCleanup(shutil.rmtree, self.root, True)
+        self.folders = Folders()
+        self.addCleanup(self.folders.remove)
 
     def start_backend(self, *extra):
-        state = os.path.join(self.root, "backend")
-        backend = subprocess.Popen(
-            ["/usr/bin/python3", BACKEND, "--state-dir", state, "--port", str(OPTIONS.port), "--seed", SEED, *extra],
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.addCleanup(backend.stderr.close)
-        self.addCleanup(backend.stdout.close)
-        self.addCleanup(backend.wait)
-        self.addCleanup(backend.terminate)
-        port = backend.stdout.readline().strip()
-        if port != str(OPTIONS.port):
-            self.fail(f"the development backend did not start on port {OPTIONS.port} "
-                      f"(is another one running there?): {backend.stderr.read()[-500:]}")
+        backend = Backend(OPTIONS.port, os.path.join(self.folders.root, "backend"), USERS, *extra)
+        self.addCleanup(backend.stop)
 
     def start_window(self):
-        home = os.path.join(self.root, "home")
-        data = os.path.join(self.root, "data")
-        os.makedirs(home)
-        os.makedirs(data)
-        with open(os.path.join(self.root, "driver.log"), "w") as log:
-            driver = Driver(OPTIONS.app, [], app_environment(home, data), log)
-        self.addCleanup(driver.quit)
-        return driver
+        window = start(OPTIONS.app, self.folders, self.folders.root)
+        self.addCleanup(window.quit)
+        return window
 
     def sign_in(self, window):
         window.wait_for("return !!document.querySelector('.auth-submit')", timeout=30)
-        window.execute(FILL, "input[autocomplete=username]", "estimator")
-        window.execute(FILL, "input[autocomplete=current-password]", "Estimator-Temp-2026")
-        window.execute(CLICK_BUTTON, "Login")
+        window.type_into(window.field("input[autocomplete=username]"), "estimator")
+        window.type_into(window.field("input[autocomplete=current-password]"), "Estimator-Temp-2026")
+        window.click_button("Login")
         copy = window.wait_for("const c = document.querySelector('.auth-copy'); return c && c.textContent")
         self.assertEqual(copy, "Quote Estimator, set a permanent password before opening RUDI Quote.")
         for css, value in [("input[placeholder='Temporary password']", "Estimator-Temp-2026"),
                            ("input[placeholder='At least 8 characters']", "Estimator-Lasting-1"),
                            ("input[placeholder='Repeat new password']", "Estimator-Lasting-1")]:
-            window.execute(FILL, css, value)
-        window.execute(CLICK_BUTTON, "Change Password")
+            window.type_into(window.field(css), value)
+        window.click_button("Change Password")
         return window.wait_for(
             "const s = document.querySelector('.sidebar-status'); return s && /Sync: /.test(s.textContent) "
             "&& !/Sync: syncing/.test(s.textContent) && s.textContent", timeout=20)
@@ -128,13 +99,13 @@ class DesktopWindow(unittest.TestCase):
         self.sign_in(window)
         window.click(window.find(".quote-sidebar .primary-action"))
         window.wait_for("return !!document.querySelector('.quote-editor')")
-        window.execute(CLICK_BUTTON, "Add Section")
+        window.click_button("Add Section")
         window.wait_for("return !!document.querySelector('.quote-section')")
         window.click(window.find(".quote-section [title='Add item']"))
         window.wait_for("return !!document.querySelector('.quote-section [aria-label=Qty]')")
 
         def keys(css, text):
-            window.command("POST", f"/element/{window.find(css)}/value", {"text": text})
+            window.keys(window.find(css), text)
             return window.execute(FIELD_STATE, css)
 
         # An emptied field shows "0", which the next key replaces: each key with what the
@@ -201,7 +172,7 @@ class DesktopWindow(unittest.TestCase):
         self.assertEqual(reach, [True] * 6)
 
     def test_update_gate_shows_what_the_back_end_offers(self):
-        installer = os.path.join(self.root, "rudi-quote-0.2.0-setup.sh")
+        installer = os.path.join(self.folders.root, "rudi-quote-0.2.0-setup.sh")
         with open(installer, "w") as out:
             out.write("#!/bin/sh\n")
         self.start_backend("--installer", installer, "--installer-version", "0.2.0",
@@ -218,7 +189,7 @@ class DesktopWindow(unittest.TestCase):
         self.assertEqual(facts["Manifest"], "0.2.0")
         self.assertEqual(facts["Decision"], "update_available")
         self.assertEqual(facts["Current"], "0.1.14")
-        window.execute(CLICK_BUTTON, "Skip")
+        window.click_button("Skip")
         window.wait_for("return !!document.querySelector('.auth-submit')")
 
 
