@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/json/parse.h"
+#include "core/project_identity.h"
 #include "gateway/backend_relay.h"
 #include "gateway/base_url.h"
 #include "gateway/test_support.h"
@@ -107,7 +108,7 @@ TEST_F(LiveRelay, SendsBearerAndCompactJsonOverHttp11WithTheClientCertificate) {
     EXPECT_EQ(seen.find("body")->as_string(), R"({"deleted_quotes":[1.5,"x"],"quotes":[]})");
     EXPECT_EQ(header(seen, "authorization"), "Bearer tok-123");
     EXPECT_EQ(header(seen, "content-type"), "application/json");
-    EXPECT_EQ(header(seen, "user-agent"), "RUDI Quote/0.1.14");
+    EXPECT_EQ(header(seen, "user-agent"), "RUDI Quote/" + std::string(version_text));
     EXPECT_EQ(header(seen, "accept"), "*/*");
     EXPECT_EQ(header(seen, "content-length"), "40");
     EXPECT_EQ(header_names(seen),
@@ -235,7 +236,7 @@ TEST_F(LiveRelay, RedirectToAnotherOriginDropsTheToken) {
     ASSERT_TRUE(response) << response.error();
     EXPECT_EQ(response->body.find("client_cert")->is_null(), true);
     EXPECT_EQ(header(response->body, "authorization"), std::nullopt);
-    EXPECT_EQ(header(response->body, "user-agent"), "RUDI Quote/0.1.14");
+    EXPECT_EQ(header(response->body, "user-agent"), "RUDI Quote/" + std::string(version_text));
 }
 
 TEST_F(LiveRelay, TransportFailuresNameTheBackendHost) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/project_identity.h"
 #include "gateway/http_syntax.h"
 #include "gateway/proxy_environment.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kUserAgent = "RUDI Quote/0.1.14";
+const std::string user_agent = "RUDI Quote/" + std::string(version_text);
 constexpr std::chrono::milliseconds kTotalTimeout{12000};
 constexpr std::chrono::milliseconds kConnectTimeout{5000};
 constexpr int kMaxRedirects = 10;
@@ -223,7 +224,7 @@ Result<Exchange> exchange_once(const HttpRequest& request, const Settings& setti
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent.c_str());
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining.count()));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,

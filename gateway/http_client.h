@@ -41,7 +41,7 @@ struct HttpResponse {
 // The client's own text for a request that ran out of memory (libcurl's wording).
 std::string out_of_memory_text();
 
-// One HTTPS client for one command: user agent "RUDI Quote/0.1.14", 5 s to connect, 12 s for
+// One HTTPS client for one command: user agent "RUDI Quote/<version>", 5 s to connect, 12 s for
 // the whole exchange up to the last body byte, HTTP/1.1, at most 10 redirects, proxies from the
 // environment only, no compression, server checked against the trust store with its host name.
 class HttpClient {

@@ -5,7 +5,7 @@
 #include "core/json/writer.h"
 #include "gateway/base_url.h"
 #include "gateway/http_status.h"
-#include "gateway/version.h"
+#include "platform/version.h"
 
 namespace rudi::gateway {
 namespace {
@@ -87,7 +87,7 @@ Result<UpdateCheckResult> check(std::string_view api_base_url, std::string_view 
     if (!manifest) return fail("error decoding response body");
 
     d.manifestVersion = manifest->version;
-    if (parse_version(current_version) < parse_version(manifest->version)) {
+    if (platform::parse_version(current_version) < platform::parse_version(manifest->version)) {
         d.decision = "update_available";
         result.manifest = std::move(*manifest);
     } else {

@@ -1,8 +1,15 @@
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 
 const apiBaseUrl = process.env.VITE_RUDI_API_BASE_URL || 'http://127.0.0.1:8765/api';
+
+// The page's version is package.json's, for every build and test run; the CMake build fails when
+// it is not the version in project().
+const appVersion: string = JSON.parse(
+  readFileSync(new URL('./package.json', import.meta.url), 'utf8'),
+).version;
 
 function builtRevision(): string {
   try {
@@ -39,6 +46,7 @@ function exactlyTheEmbeddedAssets(): Plugin {
 export default defineConfig({
   define: {
     __RUDI_API_BASE_URL__: JSON.stringify(apiBaseUrl),
+    __RUDI_APP_VERSION__: JSON.stringify(appVersion),
     __RUDI_BUILD_ID__: JSON.stringify(builtRevision()),
     __RUDI_BUILD_TIME__: JSON.stringify(new Date().toISOString()),
   },

@@ -100,6 +100,27 @@ TEST_F(DispatchTest, NamesOutsideTheTableAreNotHandled) {
     }
 }
 
+// Each name of the table with one byte changed, dropped or added: same-length names differ
+// only in their bytes, the others already in their length.
+TEST_F(DispatchTest, NearMissesOfEachNameAreNotHandled) {
+    const std::string names[] = {
+        "get_quote",           "save_quote",           "list_quotes",        "api_request",
+        "create_quote",        "delete_quote",         "apply_update",       "list_all_quotes",
+        "export_quote_pdf",    "export_quote_xlsx",    "apply_remote_quote", "list_deleted_quotes",
+        "apply_remote_delete", "check_update_manifest"};
+    for (const std::string& name : names) {
+        std::string first_changed = name;
+        first_changed.front() = static_cast<char>(first_changed.front() + 1);
+        std::string last_changed = name;
+        last_changed.back() = static_cast<char>(last_changed.back() - 1);
+        const std::string shorter = name.substr(0, name.size() - 1);
+        const std::string longer = name + "s";
+        for (const std::string& miss : {first_changed, last_changed, shorter, longer}) {
+            EXPECT_FALSE(call(miss, "{}").has_value()) << '"' << miss << '"';
+        }
+    }
+}
+
 TEST_F(DispatchTest, ArgumentFaults) {
     const struct {
         const char* command;

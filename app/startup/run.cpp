@@ -12,7 +12,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/save_dialog_gtk.h"
 #include "platform/shell/shell.h"
-#include "ui/window/app_context.h"
+#include "ui/window/build_app_context.h"
 #include "ui/window/embedded_assets.h"
 
 namespace rudi {
@@ -23,7 +23,7 @@ constexpr int start_up_failed_status = 1;
 }  // namespace
 
 int run() {
-    std::optional<Result<shell::AppContext>> built;
+    std::optional<Result<shell::AppDefinition>> built;
     auto started =
         run_on_config_thread([&built] { built = ui::build_app_context(ui::embedded_assets()); });
     if (!started) {
@@ -35,7 +35,7 @@ int run() {
                    built ? built->error() : "no configuration");
         return configuration_failed_status;
     }
-    const shell::AppContext& context = **built;
+    const shell::AppDefinition& context = **built;
 
     platform::Runtime runtime;
     platform::GtkSaveDialog save_dialog;

@@ -9,8 +9,10 @@ class Runtime;
 
 namespace rudi {
 
-// What a command may reach of the running application besides its JSON arguments.
-// Owned by whoever runs the dispatcher (the window or rudi-cmd); commands only borrow it.
+// The application handle: what a command, and the store and export operations it calls, may
+// reach of the running application besides its JSON arguments (what the window is built from
+// is the shell's AppDefinition). Owned by whoever runs the dispatcher (the window or rudi-cmd);
+// commands only borrow it.
 struct AppHandle {
     std::string identifier;                         // "com.rudi.quote": joined to the data folder
     platform::SaveDialog* save_dialog = nullptr;    // asked by the export commands

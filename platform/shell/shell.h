@@ -6,7 +6,7 @@
 
 #include "platform/shell/command_call.h"
 #include "core/result.h"
-#include "platform/shell/app_context.h"
+#include "platform/shell/app_definition.h"
 
 namespace rudi::shell {
 
@@ -34,7 +34,7 @@ class Shell {
 
     // Creates the event loop; then creates the main window, runs the set-up step, and serves
     // the loop until the main window closes. Main thread only.
-    std::expected<void, RunFailure> run(const AppContext& context);
+    std::expected<void, RunFailure> run(const AppDefinition& context);
 
   private:
     SetupHook setup_;

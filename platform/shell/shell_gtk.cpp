@@ -130,7 +130,7 @@ struct ShellState;
 void run_call(ShellState& state, CommandCall call) noexcept;
 
 struct ShellState {
-    ShellState(const AppContext& app_context, std::string key, Shell::SetupHook& setup_hook,
+    ShellState(const AppDefinition& app_context, std::string key, Shell::SetupHook& setup_hook,
                Shell::CommandHandler& command_handler)
         : context(app_context),
           run_key(std::move(key)),
@@ -141,7 +141,7 @@ struct ShellState {
         if (!origin.ends_with('/')) origin += '/';
     }
 
-    const AppContext& context;
+    const AppDefinition& context;
     std::string run_key;
     Shell::SetupHook& setup;
     Shell::CommandHandler& handler;
@@ -358,7 +358,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
     auto& state = *static_cast<ShellState*>(data);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, state.context.product_name.c_str());
-    const Version& v = state.context.version;
+    const platform::Version& v = state.context.version;
     webkit_application_info_set_version(info, v.major, v.minor, v.patch);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);
@@ -471,7 +471,7 @@ Shell& Shell::invoke_handler(CommandHandler handler) {
     return *this;
 }
 
-std::expected<void, RunFailure> Shell::run(const AppContext& context) {
+std::expected<void, RunFailure> Shell::run(const AppDefinition& context) {
     if (!gtk_init_check(nullptr, nullptr))
         return std::unexpected(
             RunFailure{RunFailure::Stage::building, "failed to initialise GTK: no display"});

@@ -11,8 +11,10 @@
 #include "app/commands/dispatch.h"
 #include "app/commands/result_json.h"
 #include "core/json/parse.h"
+#include "core/project_identity.h"
 #include "core/store/store.h"
 #include "platform/runtime/runtime.h"
+#include "platform/shell/bridge_message.h"
 #include "tools/rudi-cmd/command_line.h"
 #include "tools/rudi-cmd/fixed_save_dialog.h"
 
@@ -72,8 +74,9 @@ int main(int argc, char** argv) {
     // answer that matters.
     platform::Runtime runtime;
     tools::FixedSaveDialog save_dialog(line->save_as);
-    const AppHandle app{
-        .identifier = "com.rudi.quote", .save_dialog = &save_dialog, .runtime = &runtime};
+    const AppHandle app{.identifier = std::string(application_identifier),
+                        .save_dialog = &save_dialog,
+                        .runtime = &runtime};
 
     // The window prepares the database before it takes any call; so does this tool.
     if (Status ready = store::init_database(app); !ready) {
@@ -87,8 +90,7 @@ int main(int argc, char** argv) {
         dispatch_command(app, CommandCall{line->name, std::move(*args),
                                           [answer](Answer a) { answer->set_value(std::move(a)); }});
     if (!handled) {
-        return answered(
-            Answer{.ok = false, .json = {}, .message = "Command " + name + " not found"});
+        return answered(Answer{.ok = false, .json = {}, .message = shell::command_not_found(name)});
     }
     return answered(answered_later.get());
 }

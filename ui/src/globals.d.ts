@@ -1,4 +1,5 @@
 declare const __RUDI_API_BASE_URL__: string;
+declare const __RUDI_APP_VERSION__: string;
 declare const __RUDI_BUILD_ID__: string;
 declare const __RUDI_BUILD_TIME__: string;
 

@@ -1,6 +1,6 @@
 import { render } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { API_BASE_URL } from '../services/constants';
+import { API_BASE_URL, APP_VERSION } from '../services/constants';
 import { pendingDiagnostics } from '../services/updates';
 import { DiagnosticsList } from './DiagnosticsList';
 
@@ -13,7 +13,7 @@ describe('DiagnosticsList', () => {
     const { container } = render(<DiagnosticsList diagnostics={pendingDiagnostics('starting')} />);
     expect(container.firstElementChild?.className).toBe('settings-facts update-facts');
     expect(facts(container)).toEqual([
-      ['Current Version', '0.1.14'],
+      ['Current Version', APP_VERSION],
       ['Endpoint', API_BASE_URL],
       ['HTTP', 'Pending'],
       ['Manifest', 'Pending'],

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../services/apiError';
-import { API_BASE_URL } from '../services/constants';
+import { API_BASE_URL, APP_VERSION } from '../services/constants';
 import type { SyncState } from '../controller/types';
 import type { AuthSession, User } from '../services/types';
 import { fakeActions } from '../test/fakeActions';
@@ -78,7 +78,7 @@ describe('SettingsScreen', () => {
       ['Role', 'user'],
     ]);
     const app = facts(cardTitled('App'));
-    expect(app[0]).toEqual(['Version', 'RUDI Quote 0.1.14']);
+    expect(app[0]).toEqual(['Version', `RUDI Quote ${APP_VERSION}`]);
     expect(app[1][0]).toBe('Build');
     expect(app[1][1]).toMatch(/^[0-9a-f]{7}$/);
     expect(app.slice(2)).toEqual([

@@ -2,7 +2,7 @@ export const API_BASE_URL: string = __RUDI_API_BASE_URL__.endsWith('/')
   ? __RUDI_API_BASE_URL__.slice(0, -1)
   : __RUDI_API_BASE_URL__;
 
-export const APP_VERSION = '0.1.14';
+export const APP_VERSION: string = __RUDI_APP_VERSION__;
 
 export const BUILD_ID: string = __RUDI_BUILD_ID__;
 

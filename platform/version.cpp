@@ -1,10 +1,11 @@
-#include "gateway/version.h"
+#include "platform/version.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 
-namespace rudi::gateway {
+namespace rudi::platform {
 namespace {
 
 std::uint32_t parse_part(std::string_view part) {
@@ -32,4 +33,21 @@ Version parse_version(std::string_view text) {
     return {parts[0], parts[1], parts[2]};
 }
 
-}  // namespace rudi::gateway
+Result<Version> parse_release_version(std::string_view text) {
+    std::uint32_t parts[3] = {};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (at == end || *at != '.') return fail("invalid version " + std::string(text));
+            ++at;
+        }
+        auto [next, error] = std::from_chars(at, end, parts[i]);
+        if (error != std::errc()) return fail("invalid version " + std::string(text));
+        at = next;
+    }
+    if (at != end) return fail("invalid version " + std::string(text));
+    return Version{parts[0], parts[1], parts[2]};
+}
+
+}  // namespace rudi::platform

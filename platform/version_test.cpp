@@ -1,8 +1,8 @@
-#include "gateway/version.h"
+#include "platform/version.h"
 
 #include <gtest/gtest.h>
 
-namespace rudi::gateway {
+namespace rudi::platform {
 namespace {
 
 struct VersionCase {
@@ -46,5 +46,27 @@ TEST(ParseVersion, ComparesMajorThenMinorThenPatch) {
     EXPECT_LT(parse_version("0.1.9"), parse_version("0.1.10"));
 }
 
+TEST(ParseReleaseVersion, ReadsExactlyThreeDecimalParts) {
+    const VersionCase cases[] = {
+        {"0.1.14", {0, 1, 14}},
+        {"1.2.3", {1, 2, 3}},
+        {"00012.0.4294967295", {12, 0, 4294967295u}},
+    };
+    for (const auto& c : cases) {
+        Result<Version> version = parse_release_version(c.text);
+        ASSERT_TRUE(version) << c.text << ": " << version.error();
+        EXPECT_EQ(*version, c.expected) << c.text;
+    }
+}
+
+TEST(ParseReleaseVersion, RefusesAnythingElse) {
+    for (const char* text : {"", "0.1", "0.1.", "0.1.14.0", "0..14", "v0.1.14", "+0.1.14",
+                             "-0.1.14", "0.1.14 ", " 0.1.14", "0.1.14-beta", "4294967296.0.0"}) {
+        Result<Version> version = parse_release_version(text);
+        ASSERT_FALSE(version) << text;
+        EXPECT_EQ(version.error(), "invalid version " + std::string(text));
+    }
+}
+
 }  // namespace
-}  // namespace rudi::gateway
+}  // namespace rudi::platform

@@ -1,31 +1,12 @@
-#include "ui/window/app_context.h"
+#include "ui/window/build_app_context.h"
 
-#include <charconv>
-
+#include "platform/version.h"
 #include "ui/window/identity.h"
 #include "ui/window/window_icon.h"
 
 namespace rudi::ui {
 
 namespace {
-
-// "major.minor.patch", each a decimal number.
-Result<shell::Version> parse_version(std::string_view text) {
-    unsigned parts[3] = {};
-    const char* at = text.data();
-    const char* end = text.data() + text.size();
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) {
-            if (at == end || *at != '.') return fail("invalid version " + std::string(text));
-            ++at;
-        }
-        auto [next, error] = std::from_chars(at, end, parts[i]);
-        if (error != std::errc()) return fail("invalid version " + std::string(text));
-        at = next;
-    }
-    if (at != end) return fail("invalid version " + std::string(text));
-    return shell::Version{parts[0], parts[1], parts[2]};
-}
 
 shell::WindowDefinition main_window() {
     shell::WindowDefinition window;
@@ -42,10 +23,10 @@ shell::WindowDefinition main_window() {
 
 }  // namespace
 
-Result<shell::AppContext> build_app_context(shell::AssetSet assets) {
-    auto version = parse_version(version_text);
+Result<shell::AppDefinition> build_app_context(shell::AssetSet assets) {
+    auto version = platform::parse_release_version(version_text);
     if (!version) return fail(version.error());
-    shell::AppContext context;
+    shell::AppDefinition context;
     context.product_name = std::string(product_name);
     context.version = *version;
     context.identifier = std::string(application_identifier);

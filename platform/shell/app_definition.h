@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "platform/shell/asset_set.h"
+#include "platform/version.h"
 
 namespace rudi::shell {
-
-struct Version {
-    unsigned major = 0, minor = 0, patch = 0;
-};
 
 // The one window the shell creates at start.
 struct WindowDefinition {
@@ -28,10 +25,11 @@ struct PackageFacts {
     std::string name, version, author, description, package_name;
 };
 
-// Everything the shell is built from, fixed when the program is built and immutable once made.
-struct AppContext {
+// The application context: everything the shell is built from, fixed when the program is built
+// and immutable once made.
+struct AppDefinition {
     std::string product_name;
-    Version version;
+    platform::Version version;
     std::string identifier;  // reverse-domain name; names the data folders
     PackageFacts package;
     WindowDefinition window;
