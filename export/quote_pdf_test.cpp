@@ -37,7 +37,7 @@ LineItem item(std::string text, double quantity, double price) {
     return line;
 }
 
-std::vector<Lines> pages_of(const Quote& quote, std::string_view type) {
+std::vector<Lines> pages_of(const Quote& quote, DocumentType type) {
     const ParsedPdf parsed = parse_pdf(render_quote_pdf(quote, type, kDate));
     EXPECT_EQ(parsed.error, "");
     return parsed.pages;
@@ -54,7 +54,7 @@ std::string text_line(const char* colour, const char* font, const char* size, co
 }
 
 TEST(IndicativeQuote, FirstLinesOfVillaA) {
-    const std::vector<Lines> pages = pages_of(quote_titled("Villa A"), "indicative");
+    const std::vector<Lines> pages = pages_of(quote_titled("Villa A"), DocumentType::IndicativeQuote);
     ASSERT_GE(pages.size(), 1u);
     const Lines expected{
         "q 1.000 1.000 1.000 rg 0.0 0.0 595.0 842.0 re f Q",
@@ -72,7 +72,7 @@ TEST(IndicativeQuote, FirstLinesOfVillaA) {
 }
 
 TEST(IndicativeQuote, EmptyQuoteIsOnePageWithTheTotalBoxAndDisclaimerAtTheirPlaces) {
-    const std::vector<Lines> pages = pages_of(quote_titled("Empty"), "indicative");
+    const std::vector<Lines> pages = pages_of(quote_titled("Empty"), DocumentType::IndicativeQuote);
     ASSERT_EQ(pages.size(), 1u);
     const Lines& page = pages[0];
     const Lines tail{
@@ -100,7 +100,7 @@ TEST(IndicativeQuote, SectionAndRowLines) {
     Quote quote = quote_titled("Villa (B)");
     quote.sections.push_back({"s1", "Kitchen (main)", {item("Tap", 2.5, 100.0)}});
     quote.sections.push_back({"s2", "Empty", {}});
-    const std::vector<Lines> pages = pages_of(quote, "BOQ");
+    const std::vector<Lines> pages = pages_of(quote, DocumentType::IndicativeQuote);
     ASSERT_EQ(pages.size(), 1u);
     const Lines& page = pages[0];
     const Lines section_and_row{
@@ -146,7 +146,7 @@ TEST(IndicativeQuote, WrappedCellsSetTheRowHeight) {
     LineItem long_url = item("x", 1.0, 1.0);
     long_url.url = std::string(120, 'u');
     quote.sections.push_back({"s1", "S", {two_words, long_url}});
-    const Lines page = pages_of(quote, "")[0];
+    const Lines page = pages_of(quote, DocumentType::IndicativeQuote)[0];
     // Rows start at 684 - 40 = 644: heights 28 then 38.
     EXPECT_TRUE(has_line(page, "q 0.850 0.850 0.850 RG 0.6 w 36.0 616.0 523.0 28.0 re S Q"));
     EXPECT_TRUE(has_line(
@@ -162,14 +162,14 @@ TEST(IndicativeQuote, MoneyFormsKeepTheSignAndTheCurrencyText) {
     Quote quote = quote_titled("Signs");
     quote.currency = "\xE2\x82\xAC";  // the euro sign
     quote.sections.push_back({"s1", "S", {item("neg zero", 0.0, -5.0)}});
-    const Lines page = pages_of(quote, "")[0];
+    const Lines page = pages_of(quote, DocumentType::IndicativeQuote)[0];
     EXPECT_TRUE(
         has_line(page, text_line("0.050 0.050 0.050", "F2", "7.5", "514.0", "632.0", "? -0.00")));
     EXPECT_TRUE(
         has_line(page, text_line("0.050 0.050 0.050", "F1", "7.5", "456.0", "632.0", "? -5.00")));
 
     quote.currency.clear();
-    EXPECT_TRUE(has_line(pages_of(quote, "")[0],
+    EXPECT_TRUE(has_line(pages_of(quote, DocumentType::IndicativeQuote)[0],
                          text_line("0.050 0.050 0.050", "F2", "7.5", "514.0", "632.0", " -0.00")));
 }
 
@@ -179,7 +179,7 @@ TEST(IndicativeQuote, RowsBreakWhereTheArithmeticSays) {
     QuoteSection section{"s1", "Many", {}};
     for (int i = 0; i < 40; ++i) section.items.push_back(item("row " + std::to_string(i), 1, 1));
     quote.sections.push_back(section);
-    const std::vector<Lines> pages = pages_of(quote, "");
+    const std::vector<Lines> pages = pages_of(quote, DocumentType::IndicativeQuote);
     ASSERT_EQ(pages.size(), 2u);
     // Row k starts at 644 - 18k; it fits while 644 - 18k - 38 >= 70, so rows 0..29 stay
     // (row 29 at 122) and row 30 (at 104: 104 - 38 = 66) opens page 2 at 760.
@@ -204,7 +204,7 @@ TEST(IndicativeQuote, SectionAtTheFootKeepsItsBarAndMovesItsFirstRow) {
     for (int i = 0; i < 27; ++i) first.items.push_back(item("a", 1, 1));
     quote.sections.push_back(first);
     quote.sections.push_back({"s2", "Second", {item("moved", 1, 1)}});
-    const std::vector<Lines> pages = pages_of(quote, "");
+    const std::vector<Lines> pages = pages_of(quote, DocumentType::IndicativeQuote);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(has_line(pages[0], "q 0.090 0.110 0.140 rg 36.0 128.0 523.0 22.0 re f Q"));
     EXPECT_TRUE(has_line(pages[0], "q 0.930 0.930 0.910 rg 36.0 106.0 523.0 18.0 re f Q"));
@@ -213,7 +213,7 @@ TEST(IndicativeQuote, SectionAtTheFootKeepsItsBarAndMovesItsFirstRow) {
 }
 
 TEST(BoqAdvice, EmptyQuoteIsOneLandscapePage) {
-    const std::vector<Lines> pages = pages_of(quote_titled("Villa A"), "boq");
+    const std::vector<Lines> pages = pages_of(quote_titled("Villa A"), DocumentType::BoqAdvice);
     ASSERT_EQ(pages.size(), 1u);
     const Lines expected{
         "q 1.000 1.000 1.000 rg 0.0 0.0 842.0 595.0 re f Q",
@@ -243,7 +243,7 @@ TEST(BoqAdvice, SectionAndRowLines) {
     blank.supplier = "";
     quote.sections.push_back({"s1", "Lights", {item("Lamp", 2.5, 1.0), blank}});
     quote.sections.push_back({"s2", "One", {item("Single", 1.0, 1.0)}});
-    const Lines page = pages_of(quote, "boq")[0];
+    const Lines page = pages_of(quote, DocumentType::BoqAdvice)[0];
     const Lines section_and_rows{
         "q 0.120 0.120 0.120 rg 36.0 456.0 770.0 20.0 re f Q",
         text_line("1.000 1.000 1.000", "F2", "9.5", "44.0", "463.0", "Lights"),
@@ -295,7 +295,7 @@ TEST(BoqAdvice, BlankTextsAreDrawnUnchangedAndOnlyEmptyOnesShowADash) {
     blanks.code = "  ";
     blanks.supplier = " ";
     quote.sections.push_back({"s1", "", {blanks}});
-    const Lines page = pages_of(quote, "boq")[0];
+    const Lines page = pages_of(quote, DocumentType::BoqAdvice)[0];
     EXPECT_TRUE(has_line(page, text_line("0.050 0.050 0.050", "F2", "7.4", "42.0", "427.0", "  ")));
     EXPECT_TRUE(has_line(page, text_line("0.080 0.080 0.080", "F1", "7.2", "112.0", "427.0", " ")));
     EXPECT_TRUE(has_line(page, text_line("0.050 0.050 0.050", "F1", "7.2", "362.0", "427.0", "")));
@@ -316,7 +316,7 @@ TEST(BoqAdvice, SectionAtTheFootKeepsItsBarAndMovesItsFirstRow) {
     quote.sections.push_back(first);
     quote.sections.push_back({"s2", "Empty", {}});
     quote.sections.push_back({"s3", "Third", {item("moved", 1, 1)}});
-    const std::vector<Lines> pages = pages_of(quote, "boq");
+    const std::vector<Lines> pages = pages_of(quote, DocumentType::BoqAdvice);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(has_line(pages[0], "q 0.120 0.120 0.120 rg 36.0 112.0 770.0 20.0 re f Q"));
     EXPECT_TRUE(has_line(pages[0], "q 0.930 0.930 0.930 rg 36.0 95.0 770.0 17.0 re f Q"));

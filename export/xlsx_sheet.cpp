@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 
+#include "core/records/quote_total.h"
 #include "export/fixed_number.h"
 #include "export/quote_figures.h"
 #include "export/sheet_cells.h"
@@ -115,8 +116,6 @@ std::string sheet_text(std::string_view head, std::string_view rows, std::string
 
 }  // namespace
 
-double xlsx_grand_total(const std::vector<QuoteSection>& sections) { return grand_total(sections); }
-
 std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date) {
     RowWriter rows(row_estimate(quote));
     rows.text(1, "RUDI Quote", 1).end_row();
@@ -139,7 +138,7 @@ std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date
         }
         rows.skip();
     }
-    rows.text(5, "Grand Total", 3).number(6, xlsx_grand_total(quote.sections), 3).end_row();
+    rows.text(5, "Grand Total", 3).number(6, grand_total(quote.sections), 3).end_row();
     return sheet_text(kIndicativeHead, rows.text(), kIndicativeTail);
 }
 

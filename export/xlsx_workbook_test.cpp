@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/test_quotes.h"
@@ -106,7 +107,8 @@ TEST(Workbook, HoldsTheSixPartsInOrderWithTheirTexts) {
     const std::array<const char*, 6> names = {
         "[Content_Types].xml", "_rels/.rels",   "xl/_rels/workbook.xml.rels",
         "xl/workbook.xml",     "xl/styles.xml", "xl/worksheets/sheet1.xml"};
-    for (const char* type : {"indicative", "boq"}) {
+    for (const auto& [type, name] : {std::pair{DocumentType::IndicativeQuote, "indicative"},
+                                     std::pair{DocumentType::BoqAdvice, "boq"}}) {
         auto zip = build_xlsx_workbook(test::sample_quote(), type, kExportTime);
         ASSERT_TRUE(zip.has_value()) << zip.error();
         const auto entries = central_directory(*zip);
@@ -120,12 +122,12 @@ TEST(Workbook, HoldsTheSixPartsInOrderWithTheirTexts) {
         EXPECT_EQ(parts[2], fixture("workbook.xml.rels"));
         EXPECT_EQ(parts[3], fixture("workbook.xml"));
         EXPECT_EQ(parts[4], fixture("styles.xml"));
-        EXPECT_EQ(parts[5], fixture(std::string(type) + "_sheet1.xml"));
+        EXPECT_EQ(parts[5], fixture(std::string(name) + "_sheet1.xml"));
     }
 }
 
 TEST(Workbook, EveryEntryHasTheSameSettings) {
-    auto zip = build_xlsx_workbook(test::sample_quote(), "boq", kExportTime);
+    auto zip = build_xlsx_workbook(test::sample_quote(), DocumentType::BoqAdvice, kExportTime);
     ASSERT_TRUE(zip.has_value()) << zip.error();
     const ZipEntrySettings settings = zip_entry_settings(kExportTime);
     for (const CentralEntry& entry : central_directory(*zip)) {
@@ -141,11 +143,10 @@ TEST(Workbook, EveryEntryHasTheSameSettings) {
 }
 
 TEST(Workbook, OnlyTheWorksheetDependsOnTheDocumentType) {
-    auto indicative = build_xlsx_workbook(test::sample_quote(), "indicative", kExportTime);
-    auto boq_upper = build_xlsx_workbook(test::sample_quote(), "BOQ", kExportTime);
-    auto boq = build_xlsx_workbook(test::sample_quote(), "boq", kExportTime);
-    ASSERT_TRUE(indicative && boq_upper && boq);
-    EXPECT_EQ(*indicative, *boq_upper);
+    auto indicative =
+        build_xlsx_workbook(test::sample_quote(), DocumentType::IndicativeQuote, kExportTime);
+    auto boq = build_xlsx_workbook(test::sample_quote(), DocumentType::BoqAdvice, kExportTime);
+    ASSERT_TRUE(indicative && boq);
     const auto a = contents(*indicative);
     const auto b = contents(*boq);
     ASSERT_EQ(a.size(), 6u);
