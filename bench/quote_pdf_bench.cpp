@@ -39,7 +39,9 @@ void render(benchmark::State& state, rudi::DocumentType type) {
     state.SetComplexityN(state.range(0));
 }
 
-void BM_IndicativeQuote(benchmark::State& state) { render(state, rudi::DocumentType::IndicativeQuote); }
+void BM_IndicativeQuote(benchmark::State& state) {
+    render(state, rudi::DocumentType::IndicativeQuote);
+}
 void BM_BoqAdvice(benchmark::State& state) { render(state, rudi::DocumentType::BoqAdvice); }
 
 BENCHMARK(BM_IndicativeQuote)

@@ -40,7 +40,8 @@ void draw_title_block(PdfBuilder& pdf, const Quote& quote, std::string_view date
         std::string value;
     };
     const std::array<SummaryBox, 2> boxes{
-        {{kContentLeft, 100.0, "TOTAL QUANTITY", 108.0, boq_quantity(total_quantity(quote.sections))},
+        {{kContentLeft, 100.0, "TOTAL QUANTITY", 108.0,
+          boq_quantity(total_quantity(quote.sections))},
          {144.0, 88.0, "CATEGORIES", 216.0, fmt::format("{}", quote.sections.size())}}};
     for (const SummaryBox& box : boxes) {
         pdf.fill_rect(box.x, 490.0, box.width, 20.0, {0.97, 0.97, 0.96});

@@ -87,18 +87,17 @@ void draw_item_row(PdfBuilder& pdf, const Quote& quote, const LineItem& item) {
         pdf.draw_text(item_lines[k], indicative::kItem.cell_x,
                       y - 12.0 - 10.0 * static_cast<double>(k), 8.2, Font::F1, kInk);
     }
-    pdf.draw_text(item.supplier, indicative::kSupplier.cell_x, y - 12.0, 8.0, Font::F1,
-                  grey(0.12));
+    pdf.draw_text(item.supplier, indicative::kSupplier.cell_x, y - 12.0, 8.0, Font::F1, grey(0.12));
     for (std::size_t k = 0; k < url_lines.size(); ++k) {
         pdf.draw_text(url_lines[k], indicative::kUrl.cell_x,
                       y - 12.0 - 9.0 * static_cast<double>(k), 7.0, Font::F1, grey(0.18));
     }
     pdf.draw_text(fixed_number(item.quantity, 2), indicative::kQuantity.cell_x, y - 12.0, 8.0,
                   Font::F2, kInk);
-    pdf.draw_text(money_text(quote.currency, item.price), indicative::kPrice.cell_x, y - 12.0,
-                  7.5, Font::F1, kInk);
-    pdf.draw_text(money_text(quote.currency, item.quantity * item.price),
-                  indicative::kTotal.cell_x, y - 12.0, 7.5, Font::F2, kInk);
+    pdf.draw_text(money_text(quote.currency, item.price), indicative::kPrice.cell_x, y - 12.0, 7.5,
+                  Font::F1, kInk);
+    pdf.draw_text(money_text(quote.currency, item.quantity * item.price), indicative::kTotal.cell_x,
+                  y - 12.0, 7.5, Font::F2, kInk);
     pdf.set_y(y - h);
 }
 

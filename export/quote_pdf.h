@@ -12,7 +12,6 @@ namespace rudi::pdf {
 std::string render_quote_pdf(const Quote& quote, DocumentType document_type);
 
 // The same, dated with `date` ("%Y-%m-%d").
-std::string render_quote_pdf(const Quote& quote, DocumentType document_type,
-                             std::string_view date);
+std::string render_quote_pdf(const Quote& quote, DocumentType document_type, std::string_view date);
 
 }  // namespace rudi::pdf

@@ -111,7 +111,8 @@ TEST_F(ReaderTest, EveryProducedFilePassesQpdf) {
 
 TEST_F(ReaderTest, PdftotextFindsTheIndicativeTexts) {
     const fs::path pdf =
-        write("indicative.pdf", render_quote_pdf(sample_quote(), DocumentType::IndicativeQuote, "2025-03-07"));
+        write("indicative.pdf",
+              render_quote_pdf(sample_quote(), DocumentType::IndicativeQuote, "2025-03-07"));
     const std::string text = text_of_page(pdf, 1);
     for (const char* expected :
          {"Indicative Spec / Costing", "Villa A (phase 2)", "Quote Code", "A-17", "2025-03-07",

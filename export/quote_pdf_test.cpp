@@ -54,7 +54,8 @@ std::string text_line(const char* colour, const char* font, const char* size, co
 }
 
 TEST(IndicativeQuote, FirstLinesOfVillaA) {
-    const std::vector<Lines> pages = pages_of(quote_titled("Villa A"), DocumentType::IndicativeQuote);
+    const std::vector<Lines> pages =
+        pages_of(quote_titled("Villa A"), DocumentType::IndicativeQuote);
     ASSERT_GE(pages.size(), 1u);
     const Lines expected{
         "q 1.000 1.000 1.000 rg 0.0 0.0 595.0 842.0 re f Q",

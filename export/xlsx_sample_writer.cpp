@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     odd.sections[0].items[1].price = 10.0;
     using rudi::DocumentType;
     const bool ok =
-        write(folder / "indicative.xlsx", rudi::test::sample_quote(), DocumentType::IndicativeQuote) &&
+        write(folder / "indicative.xlsx", rudi::test::sample_quote(),
+              DocumentType::IndicativeQuote) &&
         write(folder / "boq.xlsx", rudi::test::sample_quote(), DocumentType::BoqAdvice) &&
         write(folder / "odd.xlsx", odd, DocumentType::IndicativeQuote) &&
         write(folder / "odd-boq.xlsx", odd, DocumentType::BoqAdvice);

@@ -7,11 +7,14 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "export/test_quotes.h"
 #include "export/whole_file.h"
+#include "export/xlsx_cell_style.h"
+#include "export/xlsx_package_parts.h"
 #include "export/zip_writer.h"
 
 namespace rudi::xlsx {
@@ -153,6 +156,28 @@ TEST(Workbook, OnlyTheWorksheetDependsOnTheDocumentType) {
     ASSERT_EQ(b.size(), 6u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(a[i], b[i]);
     EXPECT_NE(a[5], b[5]);
+}
+
+// Each named cell style is the cell format at its index in the styles part.
+TEST(Workbook, CellStylesNameTheFormatsOfTheStylesPart) {
+    const std::string_view styles = kStylesXml;
+    const std::size_t list_start = styles.find("<cellXfs count=\"7\">");
+    const std::size_t list_end = styles.find("</cellXfs>");
+    ASSERT_NE(list_start, std::string_view::npos);
+    std::vector<std::string_view> formats;
+    for (std::size_t at = styles.find("<xf ", list_start); at < list_end;
+         at = styles.find("<xf ", at + 1)) {
+        formats.push_back(styles.substr(at, styles.find("/>", at) - at));
+    }
+    ASSERT_EQ(formats.size(), 7u);
+    const auto format = [&](CellStyle style) { return formats[static_cast<std::size_t>(style)]; };
+    EXPECT_NE(format(CellStyle::Title).find("fontId=\"1\""), std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Subtitle).find("fontId=\"2\""), std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Bar).find("fillId=\"2\""), std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Header).find("fillId=\"3\""), std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Text).find("fontId=\"0\" fillId=\"0\" borderId=\"1\""),
+              std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Number).find("numFmtId=\"4\""), std::string_view::npos);
 }
 
 TEST(ZipWriter, WritesAnEmptyEntry) {

@@ -43,8 +43,8 @@ inline constexpr int summary_code = select_column(summaries, "code");
 inline constexpr int summary_currency = select_column(summaries, "currency");
 inline constexpr int summary_updated_at = select_column(summaries, "updated_at");
 inline constexpr int summary_data = select_column(summaries, "data");
-static_assert(summary_id >= 0 && summary_title >= 0 && summary_code >= 0 &&
-              summary_currency >= 0 && summary_updated_at >= 0 && summary_data >= 0);
+static_assert(summary_id >= 0 && summary_title >= 0 && summary_code >= 0 && summary_currency >= 0 &&
+              summary_updated_at >= 0 && summary_data >= 0);
 
 inline constexpr std::string_view all_quotes = "select data from quotes order by updated_at desc";
 inline constexpr int all_quotes_data = select_column(all_quotes, "data");
