@@ -184,8 +184,8 @@ TEST_F(ReaderTest, LongBoqBreaksWhereTheArithmeticSays) {
 }
 
 TEST_F(ReaderTest, PdftoppmRendersTheFirstPageOfEachType) {
-    for (const auto& [type, name] : {std::pair{DocumentType::IndicativeQuote, "indicative"},
-                                     std::pair{DocumentType::BoqAdvice, "boq"}}) {
+    for (const auto& [type, name] : {std::pair{DocumentType::IndicativeQuote, "indicative_quote"},
+                                     std::pair{DocumentType::BoqAdvice, "boq_advice"}}) {
         const fs::path pdf =
             write(std::string(name) + ".pdf", render_quote_pdf(sample_quote(), type, "2025-03-07"));
         const fs::path prefix = dir_ / name;

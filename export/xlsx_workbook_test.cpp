@@ -110,8 +110,9 @@ TEST(Workbook, HoldsTheSixPartsInOrderWithTheirTexts) {
     const std::array<const char*, 6> names = {
         "[Content_Types].xml", "_rels/.rels",   "xl/_rels/workbook.xml.rels",
         "xl/workbook.xml",     "xl/styles.xml", "xl/worksheets/sheet1.xml"};
-    for (const auto& [type, name] : {std::pair{DocumentType::IndicativeQuote, "indicative"},
-                                     std::pair{DocumentType::BoqAdvice, "boq"}}) {
+    for (const auto& [type, sheet] :
+         {std::pair{DocumentType::IndicativeQuote, "indicative_sheet1.xml"},
+          std::pair{DocumentType::BoqAdvice, "boq_sheet1.xml"}}) {
         auto zip = build_xlsx_workbook(test::sample_quote(), type, kExportTime);
         ASSERT_TRUE(zip.has_value()) << zip.error();
         const auto entries = central_directory(*zip);
@@ -125,7 +126,7 @@ TEST(Workbook, HoldsTheSixPartsInOrderWithTheirTexts) {
         EXPECT_EQ(parts[2], fixture("workbook.xml.rels"));
         EXPECT_EQ(parts[3], fixture("workbook.xml"));
         EXPECT_EQ(parts[4], fixture("styles.xml"));
-        EXPECT_EQ(parts[5], fixture(std::string(name) + "_sheet1.xml"));
+        EXPECT_EQ(parts[5], fixture(sheet));
     }
 }
 
