@@ -27,7 +27,7 @@ rudi::Quote quote_with_items(std::int64_t items) {
     return quote;
 }
 
-void render(benchmark::State& state, const char* type) {
+void render(benchmark::State& state, rudi::DocumentType type) {
     const rudi::Quote quote = quote_with_items(state.range(0));
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -39,8 +39,10 @@ void render(benchmark::State& state, const char* type) {
     state.SetComplexityN(state.range(0));
 }
 
-void BM_IndicativeQuote(benchmark::State& state) { render(state, "indicative"); }
-void BM_BoqAdvice(benchmark::State& state) { render(state, "boq"); }
+void BM_IndicativeQuote(benchmark::State& state) {
+    render(state, rudi::DocumentType::IndicativeQuote);
+}
+void BM_BoqAdvice(benchmark::State& state) { render(state, rudi::DocumentType::BoqAdvice); }
 
 BENCHMARK(BM_IndicativeQuote)
     ->RangeMultiplier(2)

@@ -61,7 +61,7 @@ BENCHMARK(BM_IndicativeSheetXml)->Unit(benchmark::kMillisecond);
 
 void BM_IndicativeWorkbookInMemory(benchmark::State& state) {
     for (auto _ : state) {
-        auto bytes = rudi::xlsx::build_xlsx_workbook(quote(), "indicative",
+        auto bytes = rudi::xlsx::build_xlsx_workbook(quote(), rudi::DocumentType::IndicativeQuote,
                                                      std::chrono::system_clock::now());
         if (!bytes) state.SkipWithError(bytes.error().c_str());
         benchmark::DoNotOptimize(bytes);
@@ -71,8 +71,8 @@ BENCHMARK(BM_IndicativeWorkbookInMemory)->Unit(benchmark::kMillisecond);
 
 void BM_BoqWorkbookInMemory(benchmark::State& state) {
     for (auto _ : state) {
-        auto bytes =
-            rudi::xlsx::build_xlsx_workbook(quote(), "boq", std::chrono::system_clock::now());
+        auto bytes = rudi::xlsx::build_xlsx_workbook(quote(), rudi::DocumentType::BoqAdvice,
+                                                     std::chrono::system_clock::now());
         if (!bytes) state.SkipWithError(bytes.error().c_str());
         benchmark::DoNotOptimize(bytes);
     }
@@ -83,7 +83,7 @@ BENCHMARK(BM_BoqWorkbookInMemory)->Unit(benchmark::kMillisecond);
 void BM_IndicativeWorkbookToFile(benchmark::State& state) {
     const auto path = bench_file("ours.xlsx");
     for (auto _ : state) {
-        auto bytes = rudi::xlsx::build_xlsx_workbook(quote(), "indicative",
+        auto bytes = rudi::xlsx::build_xlsx_workbook(quote(), rudi::DocumentType::IndicativeQuote,
                                                      std::chrono::system_clock::now());
         if (!bytes || !rudi::platform::write_file_replacing(path, *bytes))
             state.SkipWithError("write");

@@ -42,9 +42,9 @@ std::string sanitize_export_name(std::string_view text) {
 }
 
 std::string default_export_file_name(const Quote& quote, std::string_view extension,
-                                     std::string_view document_type) {
+                                     DocumentType document_type) {
     std::string name(trim_blanks(sanitize_export_name(quote.code + " - " + quote.title)));
-    if (document_type == "boq") name += " - BOQ Advice";
+    if (document_type == DocumentType::BoqAdvice) name += " - BOQ Advice";
     name += ".";
     name += extension;
     return name;
@@ -52,7 +52,7 @@ std::string default_export_file_name(const Quote& quote, std::string_view extens
 
 Result<std::filesystem::path> choose_export_path(const AppHandle& app, const Quote& quote,
                                                  std::string_view extension,
-                                                 std::string_view document_type) {
+                                                 DocumentType document_type) {
     auto state = load_app_state(app);
     if (!state) return fail(state.error());
     std::optional<std::filesystem::path> remembered = state->exportDir;

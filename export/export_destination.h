@@ -7,6 +7,7 @@
 #include "core/app/app_handle.h"
 #include "core/records/quote.h"
 #include "core/result.h"
+#include "export/document_type.h"
 
 namespace rudi {
 
@@ -15,13 +16,13 @@ namespace rudi {
 // path. "Export cancelled" when no file was chosen.
 Result<std::filesystem::path> choose_export_path(const AppHandle& app, const Quote& quote,
                                                  std::string_view extension,
-                                                 std::string_view document_type);
+                                                 DocumentType document_type);
 
 // Keeps only A-Z, a-z, 0-9, the space, the hyphen, the underscore and the full stop.
 std::string sanitize_export_name(std::string_view text);
 
-// "<code> - <title>" sanitized and trimmed, " - BOQ Advice" for exactly "boq", "." extension.
+// "<code> - <title>" sanitized and trimmed, " - BOQ Advice" for the BOQ Advice, "." extension.
 std::string default_export_file_name(const Quote& quote, std::string_view extension,
-                                     std::string_view document_type);
+                                     DocumentType document_type);
 
 }  // namespace rudi

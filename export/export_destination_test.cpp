@@ -57,19 +57,18 @@ TEST(DefaultExportFileName, JoinsTrimsAndAddsSuffixAndExtension) {
         const char* code;
         const char* title;
         const char* extension;
-        const char* type;
+        DocumentType type;
         const char* name;
     } cases[] = {
-        {"A-17", "Villa/Phase 2 (B\xC3\xBCro)", "xlsx", "indicative",
+        {"A-17", "Villa/Phase 2 (B\xC3\xBCro)", "xlsx", DocumentType::IndicativeQuote,
          "A-17 - VillaPhase 2 Bro.xlsx"},
-        {"A-17", "Villa/Phase 2 (B\xC3\xBCro)", "pdf", "boq",
+        {"A-17", "Villa/Phase 2 (B\xC3\xBCro)", "pdf", DocumentType::BoqAdvice,
          "A-17 - VillaPhase 2 Bro - BOQ Advice.pdf"},
-        {"A-17", "Villa", "xlsx", "BOQ", "A-17 - Villa.xlsx"},
-        {"A-17", "Villa", "xlsx", "boq ", "A-17 - Villa.xlsx"},
-        {"", "", "xlsx", "indicative", "-.xlsx"},
-        {"", "", "pdf", "boq", "- - BOQ Advice.pdf"},
-        {"  (Q1)", "T\xC3\xBC  ", "xlsx", "", "Q1 - T.xlsx"},
-        {"\xC3\xA9", "", "xlsx", "", "-.xlsx"},
+        {"A-17", "Villa", "xlsx", DocumentType::IndicativeQuote, "A-17 - Villa.xlsx"},
+        {"", "", "xlsx", DocumentType::IndicativeQuote, "-.xlsx"},
+        {"", "", "pdf", DocumentType::BoqAdvice, "- - BOQ Advice.pdf"},
+        {"  (Q1)", "T\xC3\xBC  ", "xlsx", DocumentType::IndicativeQuote, "Q1 - T.xlsx"},
+        {"\xC3\xA9", "", "xlsx", DocumentType::IndicativeQuote, "-.xlsx"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(default_export_file_name(quote_named(c.code, c.title), c.extension, c.type),
@@ -85,7 +84,7 @@ class ChooseExportPath : public test::TempDataHome {
     }
     std::filesystem::path exports() const { return data_folder() / "exports"; }
     Result<std::filesystem::path> choose(std::string_view extension = "xlsx",
-                                         std::string_view type = "indicative") {
+                                         DocumentType type = DocumentType::IndicativeQuote) {
         return choose_export_path(app_, quote_named("A-17", "Villa"), extension, type);
     }
     void write_state(const std::string& text) {
@@ -121,9 +120,9 @@ TEST_F(ChooseExportPath, NextExportOpensInTheRememberedFolder) {
     const auto remembered = root_ / "Quotes \"2026\"";
     std::filesystem::create_directories(remembered);
     dialog_.answer = remembered / "a.pdf";
-    ASSERT_TRUE(choose("pdf", "boq"));
+    ASSERT_TRUE(choose("pdf", DocumentType::BoqAdvice));
     dialog_.answer = remembered / "b.pdf";
-    ASSERT_TRUE(choose("pdf", "boq"));
+    ASSERT_TRUE(choose("pdf", DocumentType::BoqAdvice));
     ASSERT_EQ(dialog_.requests.size(), 2u);
     EXPECT_EQ(dialog_.requests[1].folder, remembered);
     EXPECT_EQ(dialog_.requests[1].file_name, "A-17 - Villa - BOQ Advice.pdf");

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,7 @@ namespace {
 constexpr Rgb kInk = grey(0.05);
 constexpr Rgb kBoxOutline = grey(0.82);
 constexpr Rgb kCellText = grey(0.08);
-constexpr double kContentLeft = 36.0;
-constexpr double kContentRight = 806.0;
+using boq::kContentRight;
 constexpr double kContentWidth = kContentRight - kContentLeft;
 
 // Quantities show no decimals here: 2.5 reads 2 and 3.5 reads 4.
@@ -40,7 +40,8 @@ void draw_title_block(PdfBuilder& pdf, const Quote& quote, std::string_view date
         std::string value;
     };
     const std::array<SummaryBox, 2> boxes{
-        {{36.0, 100.0, "TOTAL QUANTITY", 108.0, boq_quantity(total_quantity(quote.sections))},
+        {{kContentLeft, 100.0, "TOTAL QUANTITY", 108.0,
+          boq_quantity(total_quantity(quote.sections))},
          {144.0, 88.0, "CATEGORIES", 216.0, fmt::format("{}", quote.sections.size())}}};
     for (const SummaryBox& box : boxes) {
         pdf.fill_rect(box.x, 490.0, box.width, 20.0, {0.97, 0.97, 0.96});
@@ -61,17 +62,8 @@ void draw_section_head(PdfBuilder& pdf, const QuoteSection& section) {
 
     pdf.fill_rect(kContentLeft, y - 17.0, kContentWidth, 17.0, grey(0.93));
     pdf.stroke_rect(kContentLeft, y - 17.0, kContentWidth, 17.0, kBoxOutline);
-    struct Header {
-        std::string_view text;
-        double x;
-    };
-    constexpr std::array<Header, 5> headers{{{"CODE", 42.0},
-                                             {"BRAND", 112.0},
-                                             {"ORDER CODE", 222.0},
-                                             {"DESCRIPTION", 362.0},
-                                             {"QTY", 776.0}}};
-    for (const Header& header : headers) {
-        pdf.draw_text(header.text, header.x, y - 11.0, 6.7, Font::F2, grey(0.16));
+    for (const TableColumn& column : boq::kColumns) {
+        pdf.draw_text(column.header, column.header_x, y - 11.0, 6.7, Font::F2, grey(0.16));
     }
     pdf.set_y(y - 17.0);
 }
@@ -83,18 +75,19 @@ void draw_item_row(PdfBuilder& pdf, const LineItem& item) {
     pdf.ensure_space(h + 20.0);
     const double y = pdf.y();
     pdf.stroke_rect(kContentLeft, y - h, kContentWidth, h, grey(0.84));
-    for (const double x : {106.0, 216.0, 356.0, 768.0}) {
-        pdf.draw_line(x, y, x, y - h, 0.5, grey(0.86));
+    for (const TableColumn& column : std::span(boq::kColumns).subspan(1)) {
+        pdf.draw_line(column.rule_x, y, column.rule_x, y - h, 0.5, grey(0.86));
     }
-    pdf.draw_text(or_dash(item.code), 42.0, y - 12.0, 7.4, Font::F2, kInk);
-    pdf.draw_text(or_dash(item.supplier), 112.0, y - 12.0, 7.2, Font::F1, kCellText);
+    pdf.draw_text(or_dash(item.code), boq::kCode.cell_x, y - 12.0, 7.4, Font::F2, kInk);
+    pdf.draw_text(or_dash(item.supplier), boq::kBrand.cell_x, y - 12.0, 7.2, Font::F1, kCellText);
     // No field feeds the order code column.
-    pdf.draw_text("-", 222.0, y - 12.0, 7.2, Font::F1, kCellText);
+    pdf.draw_text("-", boq::kOrderCode.cell_x, y - 12.0, 7.2, Font::F1, kCellText);
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        pdf.draw_text(lines[k], 362.0, y - 12.0 - 9.0 * static_cast<double>(k), 7.2, Font::F1,
-                      kInk);
+        pdf.draw_text(lines[k], boq::kDescription.cell_x, y - 12.0 - 9.0 * static_cast<double>(k),
+                      7.2, Font::F1, kInk);
     }
-    pdf.draw_text(boq_quantity(item.quantity), 780.0, y - 12.0, 7.5, Font::F2, kInk);
+    pdf.draw_text(boq_quantity(item.quantity), boq::kQuantity.cell_x, y - 12.0, 7.5, Font::F2,
+                  kInk);
     pdf.set_y(y - h);
 }
 

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/records/quote_total.h"
 #include "export/fixed_number.h"
 #include "export/pdf_layouts.h"
 #include "export/pdf_text.h"
@@ -14,8 +16,7 @@ namespace {
 constexpr Rgb kInk = grey(0.05);
 constexpr Rgb kBoxOutline = grey(0.82);
 constexpr Rgb kColumnRule = grey(0.86);
-constexpr double kContentLeft = 36.0;
-constexpr double kContentRight = 559.0;
+using indicative::kContentRight;
 constexpr double kContentWidth = kContentRight - kContentLeft;
 constexpr std::string_view kDisclaimer =
     "This is an indicative specification with costings for discussion and planning purposes "
@@ -41,7 +42,7 @@ void draw_title_block(PdfBuilder& pdf, const Quote& quote, std::string_view date
         std::string_view label;
         std::string_view value;
     };
-    const std::array<SummaryBox, 4> boxes{{{36.0, "Quote Code", quote.code},
+    const std::array<SummaryBox, 4> boxes{{{kContentLeft, "Quote Code", quote.code},
                                            {168.0, "Currency", quote.currency},
                                            {300.0, "Generated", date},
                                            {432.0, "Grand Total", total}}};
@@ -64,18 +65,8 @@ void draw_section_head(PdfBuilder& pdf, const Quote& quote, const QuoteSection& 
 
     pdf.fill_rect(kContentLeft, y - 18.0, kContentWidth, 18.0, {0.93, 0.93, 0.91});
     pdf.stroke_rect(kContentLeft, y - 18.0, kContentWidth, 18.0, kBoxOutline);
-    struct Header {
-        std::string_view text;
-        double x;
-    };
-    constexpr std::array<Header, 6> headers{{{"Item", 43.0},
-                                             {"Supplier", 198.0},
-                                             {"URL", 268.0},
-                                             {"Qty", 416.0},
-                                             {"Price", 456.0},
-                                             {"Total", 514.0}}};
-    for (const Header& header : headers) {
-        pdf.draw_text(header.text, header.x, y - 12.0, 7.0, Font::F2, grey(0.3));
+    for (const TableColumn& column : indicative::kColumns) {
+        pdf.draw_text(column.header, column.header_x, y - 12.0, 7.0, Font::F2, grey(0.3));
     }
     pdf.set_y(y - 18.0);
 }
@@ -89,22 +80,24 @@ void draw_item_row(PdfBuilder& pdf, const Quote& quote, const LineItem& item) {
     pdf.ensure_space(h + 20.0);
     const double y = pdf.y();
     pdf.stroke_rect(kContentLeft, y - h, kContentWidth, h, grey(0.85));
-    for (const double x : {190.0, 262.0, 408.0, 452.0, 508.0}) {
-        pdf.draw_line(x, y, x, y - h, 0.5, kColumnRule);
+    for (const TableColumn& column : std::span(indicative::kColumns).subspan(1)) {
+        pdf.draw_line(column.rule_x, y, column.rule_x, y - h, 0.5, kColumnRule);
     }
     for (std::size_t k = 0; k < item_lines.size(); ++k) {
-        pdf.draw_text(item_lines[k], 43.0, y - 12.0 - 10.0 * static_cast<double>(k), 8.2, Font::F1,
-                      kInk);
+        pdf.draw_text(item_lines[k], indicative::kItem.cell_x,
+                      y - 12.0 - 10.0 * static_cast<double>(k), 8.2, Font::F1, kInk);
     }
-    pdf.draw_text(item.supplier, 198.0, y - 12.0, 8.0, Font::F1, grey(0.12));
+    pdf.draw_text(item.supplier, indicative::kSupplier.cell_x, y - 12.0, 8.0, Font::F1, grey(0.12));
     for (std::size_t k = 0; k < url_lines.size(); ++k) {
-        pdf.draw_text(url_lines[k], 268.0, y - 12.0 - 9.0 * static_cast<double>(k), 7.0, Font::F1,
-                      grey(0.18));
+        pdf.draw_text(url_lines[k], indicative::kUrl.cell_x,
+                      y - 12.0 - 9.0 * static_cast<double>(k), 7.0, Font::F1, grey(0.18));
     }
-    pdf.draw_text(fixed_number(item.quantity, 2), 416.0, y - 12.0, 8.0, Font::F2, kInk);
-    pdf.draw_text(money_text(quote.currency, item.price), 456.0, y - 12.0, 7.5, Font::F1, kInk);
-    pdf.draw_text(money_text(quote.currency, item.quantity * item.price), 514.0, y - 12.0, 7.5,
+    pdf.draw_text(fixed_number(item.quantity, 2), indicative::kQuantity.cell_x, y - 12.0, 8.0,
                   Font::F2, kInk);
+    pdf.draw_text(money_text(quote.currency, item.price), indicative::kPrice.cell_x, y - 12.0, 7.5,
+                  Font::F1, kInk);
+    pdf.draw_text(money_text(quote.currency, item.quantity * item.price), indicative::kTotal.cell_x,
+                  y - 12.0, 7.5, Font::F2, kInk);
     pdf.set_y(y - h);
 }
 

@@ -8,14 +8,6 @@ double section_subtotal(const QuoteSection& section) {
     return sum;
 }
 
-double grand_total(const std::vector<QuoteSection>& sections) {
-    double sum = 0.0;
-    for (const QuoteSection& section : sections) {
-        for (const LineItem& item : section.items) sum += item.quantity * item.price;
-    }
-    return sum;
-}
-
 double section_quantity(const QuoteSection& section) {
     double sum = 0.0;
     for (const LineItem& item : section.items) sum += item.quantity;

@@ -6,11 +6,10 @@
 
 namespace rudi {
 
-// The sums both exported documents show: running sums in section and item order, each
-// starting from zero, every product quantity times price rounded before it is added.
+// The sums both exported documents show besides the grand total (core/records/quote_total.h):
+// running sums in section and item order, each starting from zero; a subtotal adds each product
+// quantity times price as computed, without rounding it first.
 double section_subtotal(const QuoteSection& section);
-// One running sum over every item of every section, not a sum of the subtotals.
-double grand_total(const std::vector<QuoteSection>& sections);
 double section_quantity(const QuoteSection& section);
 double total_quantity(const std::vector<QuoteSection>& sections);
 

@@ -6,14 +6,14 @@
 
 namespace rudi::pdf {
 
-std::string render_quote_pdf(const Quote& quote, std::string_view document_type) {
+std::string render_quote_pdf(const Quote& quote, DocumentType document_type) {
     return render_quote_pdf(quote, document_type,
                             export_date_text(std::chrono::system_clock::now()));
 }
 
-std::string render_quote_pdf(const Quote& quote, std::string_view document_type,
+std::string render_quote_pdf(const Quote& quote, DocumentType document_type,
                              std::string_view date) {
-    if (document_type == "boq") {
+    if (document_type == DocumentType::BoqAdvice) {
         PdfBuilder pdf(kLandscapeWidth, kLandscapeHeight, true);
         draw_boq_advice(pdf, quote, date);
         return pdf.finish_document();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "export/quote_pdf.h"
 #include "platform/folders.h"
@@ -101,7 +102,7 @@ TEST_F(ReaderTest, EveryProducedFilePassesQpdf) {
     const Quote empty{};
     int n = 0;
     for (const Quote& quote : {empty, sample_quote(), long_quote(200)}) {
-        for (const char* type : {"indicative", "boq"}) {
+        for (const DocumentType type : {DocumentType::IndicativeQuote, DocumentType::BoqAdvice}) {
             expect_qpdf_accepts(write("q" + std::to_string(n++) + ".pdf",
                                       render_quote_pdf(quote, type, "2025-03-07")));
         }
@@ -110,7 +111,8 @@ TEST_F(ReaderTest, EveryProducedFilePassesQpdf) {
 
 TEST_F(ReaderTest, PdftotextFindsTheIndicativeTexts) {
     const fs::path pdf =
-        write("indicative.pdf", render_quote_pdf(sample_quote(), "indicative", "2025-03-07"));
+        write("indicative.pdf",
+              render_quote_pdf(sample_quote(), DocumentType::IndicativeQuote, "2025-03-07"));
     const std::string text = text_of_page(pdf, 1);
     for (const char* expected :
          {"Indicative Spec / Costing", "Villa A (phase 2)", "Quote Code", "A-17", "2025-03-07",
@@ -122,7 +124,8 @@ TEST_F(ReaderTest, PdftotextFindsTheIndicativeTexts) {
 }
 
 TEST_F(ReaderTest, PdftotextFindsTheBoqTexts) {
-    const fs::path pdf = write("boq.pdf", render_quote_pdf(sample_quote(), "boq", "2025-03-07"));
+    const fs::path pdf =
+        write("boq.pdf", render_quote_pdf(sample_quote(), DocumentType::BoqAdvice, "2025-03-07"));
     const std::string text = text_of_page(pdf, 1);
     for (const char* expected :
          {"A-17 - Villa A (phase 2) - BOQ Advice", "Project: A-17 | Generated: 2025-03-07",
@@ -138,7 +141,8 @@ TEST_F(ReaderTest, PdftotextFindsTheBoqTexts) {
 // k up to 36): rows 30 to 66, then 67 to 99. The cursor is then 760 - 33 x 18 - 12 = 154,
 // and 154 - 90 is below 70, so the grand total box opens a fourth page.
 TEST_F(ReaderTest, LongIndicativeQuoteBreaksWhereTheArithmeticSays) {
-    const fs::path pdf = write("long.pdf", render_quote_pdf(long_quote(100), "", "2025-03-07"));
+    const fs::path pdf = write(
+        "long.pdf", render_quote_pdf(long_quote(100), DocumentType::IndicativeQuote, "2025-03-07"));
     ASSERT_EQ(page_count(pdf), 4);
     const std::string page1 = text_of_page(pdf, 1);
     const std::string page2 = text_of_page(pdf, 2);
@@ -164,7 +168,8 @@ TEST_F(ReaderTest, LongIndicativeQuoteBreaksWhereTheArithmeticSays) {
 // BOQ rows of 18 start at 439 on page 1 and fit while 439 - 18k - 38 >= 70: rows 0 to 18;
 // later pages start at 540 and hold 25 rows (540 - 18k - 38 >= 70 for k up to 24).
 TEST_F(ReaderTest, LongBoqBreaksWhereTheArithmeticSays) {
-    const fs::path pdf = write("long-boq.pdf", render_quote_pdf(long_quote(50), "boq", "x"));
+    const fs::path pdf =
+        write("long-boq.pdf", render_quote_pdf(long_quote(50), DocumentType::BoqAdvice, "x"));
     ASSERT_EQ(page_count(pdf), 3);
     const std::string page1 = text_of_page(pdf, 1);
     const std::string page2 = text_of_page(pdf, 2);
@@ -179,10 +184,11 @@ TEST_F(ReaderTest, LongBoqBreaksWhereTheArithmeticSays) {
 }
 
 TEST_F(ReaderTest, PdftoppmRendersTheFirstPageOfEachType) {
-    for (const char* type : {"indicative", "boq"}) {
+    for (const auto& [type, name] : {std::pair{DocumentType::IndicativeQuote, "indicative_quote"},
+                                     std::pair{DocumentType::BoqAdvice, "boq_advice"}}) {
         const fs::path pdf =
-            write(std::string(type) + ".pdf", render_quote_pdf(sample_quote(), type, "2025-03-07"));
-        const fs::path prefix = dir_ / type;
+            write(std::string(name) + ".pdf", render_quote_pdf(sample_quote(), type, "2025-03-07"));
+        const fs::path prefix = dir_ / name;
         ASSERT_EQ(run("pdftoppm -q -png -r 60 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" +
                       prefix.string() + "'"),
                   0);

@@ -78,7 +78,7 @@ std::string xml_escape(std::string_view text) {
 }
 
 void append_inline_string_cell(std::string& out, int row, int column, std::string_view text,
-                               int style) {
+                               CellStyle style) {
     out += "<c r=\"";
     if (column >= 1 && column <= 26) {
         out.push_back(static_cast<char>('A' + column - 1));
@@ -87,13 +87,13 @@ void append_inline_string_cell(std::string& out, int row, int column, std::strin
     }
     append_int(out, row);
     out += "\" t=\"inlineStr\" s=\"";
-    append_int(out, style);
+    append_int(out, static_cast<int>(style));
     out += "\"><is><t>";
     append_cell_text(out, text);
     out += "</t></is></c>";
 }
 
-void append_number_cell(std::string& out, int row, int column, double value, int style) {
+void append_number_cell(std::string& out, int row, int column, double value, CellStyle style) {
     if (!std::isfinite(value)) {
         append_inline_string_cell(out, row, column, "", style);
         return;
@@ -102,7 +102,7 @@ void append_number_cell(std::string& out, int row, int column, double value, int
     out.push_back(static_cast<char>(64 + column));
     append_int(out, row);
     out += "\" s=\"";
-    append_int(out, style);
+    append_int(out, static_cast<int>(style));
     out += "\"><v>";
     append_fixed_number(out, value, 2);
     out += "</v></c>";
@@ -112,7 +112,7 @@ void append_header_cells(std::string& out, std::span<const std::string_view> hea
                          int column_before, int row) {
     int column = column_before;
     for (const std::string_view header : headers) {
-        append_inline_string_cell(out, row, ++column, header, 4);
+        append_inline_string_cell(out, row, ++column, header, CellStyle::Header);
     }
 }
 
@@ -124,13 +124,13 @@ void append_row_start(std::string& out, int row) {
 
 void append_row_end(std::string& out) { out += "</row>"; }
 
-std::string inline_string_cell(int row, int column, std::string_view text, int style) {
+std::string inline_string_cell(int row, int column, std::string_view text, CellStyle style) {
     std::string out;
     append_inline_string_cell(out, row, column, text, style);
     return out;
 }
 
-std::string number_cell(int row, int column, double value, int style) {
+std::string number_cell(int row, int column, double value, CellStyle style) {
     std::string out;
     append_number_cell(out, row, column, value, style);
     return out;

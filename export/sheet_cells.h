@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/xlsx_cell_style.h"
+
 namespace rudi::xlsx {
 
 // The letters of a column (from 1): A to Z, then AA, AB, ... as a base-26 numeral without zero.
@@ -15,13 +17,13 @@ std::string xml_escape(std::string_view text);
 // An inline-string cell. Its text first loses what an XML 1.0 document cannot hold (control
 // characters other than tab, line feed and carriage return, U+FFFE, U+FFFF, bytes that are not
 // UTF-8), then is escaped.
-std::string inline_string_cell(int row, int column, std::string_view text, int style);
+std::string inline_string_cell(int row, int column, std::string_view text, CellStyle style);
 
 // A number cell with two decimals (columns 1 to 26). A value that is not finite has no number
 // form, so it becomes an empty text cell of the same style and the workbook stays valid.
-std::string number_cell(int row, int column, double value, int style);
+std::string number_cell(int row, int column, double value, CellStyle style);
 
-// One style-4 text cell per header, in consecutive columns after `column_before`.
+// One header-style text cell per header, in consecutive columns after `column_before`.
 std::string header_cells(std::span<const std::string_view> headers, int column_before, int row);
 
 std::string sheet_row_xml(int row, std::span<const std::string> cells);
@@ -29,8 +31,8 @@ std::string sheet_row_xml(int row, std::span<const std::string> cells);
 // The same forms appended to a growing text, for the sheet builders: a large quote makes tens
 // of thousands of cells, and this keeps them free of temporary strings.
 void append_inline_string_cell(std::string& out, int row, int column, std::string_view text,
-                               int style);
-void append_number_cell(std::string& out, int row, int column, double value, int style);
+                               CellStyle style);
+void append_number_cell(std::string& out, int row, int column, double value, CellStyle style);
 void append_header_cells(std::string& out, std::span<const std::string_view> headers,
                          int column_before, int row);
 void append_row_start(std::string& out, int row);

@@ -33,7 +33,7 @@ TEST(XmlEscape, ReplacesTheFiveCharactersOnceEach) {
 
 // The text of an inline-string cell, as written between <t> and </t>.
 std::string cell_text(std::string_view text) {
-    const std::string cell = inline_string_cell(1, 1, text, 5);
+    const std::string cell = inline_string_cell(1, 1, text, CellStyle::Text);
     const auto begin = cell.find("<t>") + 3;
     return cell.substr(begin, cell.find("</t>") - begin);
 }
@@ -63,18 +63,19 @@ TEST(InlineStringCell, DropsWhatXml10CannotHoldThenEscapes) {
 }
 
 TEST(Cells, HaveTheirFixedForms) {
-    EXPECT_EQ(inline_string_cell(7, 3, "a<b", 5),
+    EXPECT_EQ(inline_string_cell(7, 3, "a<b", CellStyle::Text),
               "<c r=\"C7\" t=\"inlineStr\" s=\"5\"><is><t>a&lt;b</t></is></c>");
-    EXPECT_EQ(inline_string_cell(12, 28, "", 4),
+    EXPECT_EQ(inline_string_cell(12, 28, "", CellStyle::Header),
               "<c r=\"AB12\" t=\"inlineStr\" s=\"4\"><is><t></t></is></c>");
-    EXPECT_EQ(number_cell(5, 6, 1234.5, 3), "<c r=\"F5\" s=\"3\"><v>1234.50</v></c>");
-    EXPECT_EQ(number_cell(100, 26, -0.004, 6), "<c r=\"Z100\" s=\"6\"><v>-0.00</v></c>");
+    EXPECT_EQ(number_cell(5, 6, 1234.5, CellStyle::Bar), "<c r=\"F5\" s=\"3\"><v>1234.50</v></c>");
+    EXPECT_EQ(number_cell(100, 26, -0.004, CellStyle::Number),
+              "<c r=\"Z100\" s=\"6\"><v>-0.00</v></c>");
 }
 
 TEST(Cells, NonFiniteNumberIsAnEmptyTextOfTheSameStyle) {
     const double inf = std::numeric_limits<double>::infinity();
     for (const double value : {inf, -inf, std::nan("")}) {
-        EXPECT_EQ(number_cell(9, 6, value, 6),
+        EXPECT_EQ(number_cell(9, 6, value, CellStyle::Number),
                   "<c r=\"F9\" t=\"inlineStr\" s=\"6\"><is><t></t></is></c>");
     }
 }

@@ -53,7 +53,7 @@ inline constexpr std::string_view kWorkbookXml =
     "  <sheets><sheet name=\"Quote\" sheetId=\"1\" r:id=\"rId1\"/></sheets>\n"
     "</workbook>";
 
-// Cell formats 1 to 6 are the looks the worksheet cells name by their index.
+// Cell formats 1 to 6 are the looks the worksheet cells name by their index (CellStyle).
 inline constexpr std::string_view kStylesXml =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n"

@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono;
 
-bool write(const std::filesystem::path& path, const rudi::Quote& quote, const char* type) {
+bool write(const std::filesystem::path& path, const rudi::Quote& quote, rudi::DocumentType type) {
     const sys_seconds time = sys_days{2026y / December / 16} + 13h + 45min + 31s;
     auto workbook = rudi::xlsx::build_xlsx_workbook(quote, type, time);
     if (!workbook) {
@@ -39,9 +39,12 @@ int main(int argc, char** argv) {
     odd.sections[0].items[0].item = std::string("nul\0here", 8);
     odd.sections[0].items[1].quantity = std::numeric_limits<double>::max();
     odd.sections[0].items[1].price = 10.0;
-    const bool ok = write(folder / "indicative.xlsx", rudi::test::sample_quote(), "indicative") &&
-                    write(folder / "boq.xlsx", rudi::test::sample_quote(), "boq") &&
-                    write(folder / "odd.xlsx", odd, "indicative") &&
-                    write(folder / "odd-boq.xlsx", odd, "boq");
+    using rudi::DocumentType;
+    const bool ok =
+        write(folder / "indicative.xlsx", rudi::test::sample_quote(),
+              DocumentType::IndicativeQuote) &&
+        write(folder / "boq.xlsx", rudi::test::sample_quote(), DocumentType::BoqAdvice) &&
+        write(folder / "odd.xlsx", odd, DocumentType::IndicativeQuote) &&
+        write(folder / "odd-boq.xlsx", odd, DocumentType::BoqAdvice);
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 
+#include "core/records/quote_total.h"
 #include "export/fixed_number.h"
 #include "export/quote_figures.h"
 #include "export/sheet_cells.h"
@@ -57,12 +58,12 @@ class RowWriter {
     explicit RowWriter(std::size_t expected_rows) { rows_.reserve(expected_rows * 480); }
 
     int row() const { return row_; }
-    RowWriter& text(int column, std::string_view text, int style) {
+    RowWriter& text(int column, std::string_view text, CellStyle style) {
         open();
         append_inline_string_cell(rows_, row_, column, text, style);
         return *this;
     }
-    RowWriter& number(int column, double value, int style) {
+    RowWriter& number(int column, double value, CellStyle style) {
         open();
         append_number_cell(rows_, row_, column, value, style);
         return *this;
@@ -115,56 +116,60 @@ std::string sheet_text(std::string_view head, std::string_view rows, std::string
 
 }  // namespace
 
-double xlsx_grand_total(const std::vector<QuoteSection>& sections) { return grand_total(sections); }
-
 std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date) {
     RowWriter rows(row_estimate(quote));
-    rows.text(1, "RUDI Quote", 1).end_row();
-    rows.text(1, quote.title, 2).end_row();
+    rows.text(1, "RUDI Quote", CellStyle::Title).end_row();
+    rows.text(1, quote.title, CellStyle::Subtitle).end_row();
     rows.text(1, fmt::format("{} | Currency: {} | Generated: {}", quote.code, quote.currency, date),
-              3)
+              CellStyle::Bar)
         .end_row();
     rows.skip();
     for (const QuoteSection& section : quote.sections) {
-        rows.text(1, section.title, 3).number(6, section_subtotal(section), 3).end_row();
+        rows.text(1, section.title, CellStyle::Bar)
+            .number(6, section_subtotal(section), CellStyle::Bar)
+            .end_row();
         rows.headers(kIndicativeHeaders).end_row();
         for (const LineItem& item : section.items) {
-            rows.text(1, item.item, 5)
-                .text(2, item.supplier, 5)
-                .text(3, item.url, 5)
-                .number(4, item.quantity, 6)
-                .number(5, item.price, 6)
-                .number(6, item.quantity * item.price, 6)
+            rows.text(1, item.item, CellStyle::Text)
+                .text(2, item.supplier, CellStyle::Text)
+                .text(3, item.url, CellStyle::Text)
+                .number(4, item.quantity, CellStyle::Number)
+                .number(5, item.price, CellStyle::Number)
+                .number(6, item.quantity * item.price, CellStyle::Number)
                 .end_row();
         }
         rows.skip();
     }
-    rows.text(5, "Grand Total", 3).number(6, xlsx_grand_total(quote.sections), 3).end_row();
+    rows.text(5, "Grand Total", CellStyle::Bar)
+        .number(6, grand_total(quote.sections), CellStyle::Bar)
+        .end_row();
     return sheet_text(kIndicativeHead, rows.text(), kIndicativeTail);
 }
 
 std::string build_boq_sheet_xml(const Quote& quote, std::string_view date) {
     RowWriter rows(row_estimate(quote));
-    rows.text(1, "RUDI", 1).end_row();
-    rows.text(1, fmt::format("{} - {} - BOQ Advice", quote.code, quote.title), 2).end_row();
-    rows.text(1, fmt::format("Project: {} | Generated: {}", quote.code, date), 3).end_row();
-    rows.text(1, "TOTAL QUANTITY", 4)
-        .number(2, total_quantity(quote.sections), 6)
-        .text(4, "CATEGORIES", 4)
-        .number(5, static_cast<double>(quote.sections.size()), 6)
+    rows.text(1, "RUDI", CellStyle::Title).end_row();
+    rows.text(1, fmt::format("{} - {} - BOQ Advice", quote.code, quote.title), CellStyle::Subtitle)
+        .end_row();
+    rows.text(1, fmt::format("Project: {} | Generated: {}", quote.code, date), CellStyle::Bar)
+        .end_row();
+    rows.text(1, "TOTAL QUANTITY", CellStyle::Header)
+        .number(2, total_quantity(quote.sections), CellStyle::Number)
+        .text(4, "CATEGORIES", CellStyle::Header)
+        .number(5, static_cast<double>(quote.sections.size()), CellStyle::Number)
         .end_row();
     rows.skip();
     for (const QuoteSection& section : quote.sections) {
-        rows.text(1, section.title, 3)
-            .text(5, fixed_number(section_quantity(section), 0) + " units", 3)
+        rows.text(1, section.title, CellStyle::Bar)
+            .text(5, fixed_number(section_quantity(section), 0) + " units", CellStyle::Bar)
             .end_row();
         rows.headers(kBoqHeaders).end_row();
         for (const LineItem& item : section.items) {
-            rows.text(1, item.code, 5)
-                .text(2, item.supplier, 5)
-                .text(3, "-", 5)
-                .text(4, item.item, 5)
-                .number(5, item.quantity, 6)
+            rows.text(1, item.code, CellStyle::Text)
+                .text(2, item.supplier, CellStyle::Text)
+                .text(3, "-", CellStyle::Text)
+                .text(4, item.item, CellStyle::Text)
+                .number(5, item.quantity, CellStyle::Number)
                 .end_row();
         }
         rows.skip();

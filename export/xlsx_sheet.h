@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/records/quote.h"
 
@@ -12,8 +11,5 @@ namespace rudi::xlsx {
 // date text (export_date_text).
 std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date);
 std::string build_boq_sheet_xml(const Quote& quote, std::string_view date);
-
-// One running sum of quantity times price over every item of every section, in order.
-double xlsx_grand_total(const std::vector<QuoteSection>& sections);
 
 }  // namespace rudi::xlsx

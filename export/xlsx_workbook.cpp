@@ -10,7 +10,7 @@
 
 namespace rudi::xlsx {
 
-Result<std::string> build_xlsx_workbook(const Quote& quote, std::string_view document_type,
+Result<std::string> build_xlsx_workbook(const Quote& quote, DocumentType document_type,
                                         std::chrono::system_clock::time_point now) {
     auto writer = ZipWriter::create();
     if (!writer) return fail(writer.error());
@@ -30,8 +30,9 @@ Result<std::string> build_xlsx_workbook(const Quote& quote, std::string_view doc
     }
 
     const std::string date = export_date_text(now);
-    const std::string sheet = document_type == "boq" ? build_boq_sheet_xml(quote, date)
-                                                     : build_indicative_sheet_xml(quote, date);
+    const std::string sheet = document_type == DocumentType::BoqAdvice
+                                  ? build_boq_sheet_xml(quote, date)
+                                  : build_indicative_sheet_xml(quote, date);
     if (auto written = write_zip_part(*writer, kWorksheetName, sheet, settings); !written) {
         return fail(written.error());
     }

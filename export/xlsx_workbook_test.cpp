@@ -7,9 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/test_quotes.h"
+#include "export/xlsx_cell_style.h"
+#include "export/xlsx_package_parts.h"
 #include "export/zip_writer.h"
 #include "platform/files.h"
 
@@ -107,7 +111,9 @@ TEST(Workbook, HoldsTheSixPartsInOrderWithTheirTexts) {
     const std::array<const char*, 6> names = {
         "[Content_Types].xml", "_rels/.rels",   "xl/_rels/workbook.xml.rels",
         "xl/workbook.xml",     "xl/styles.xml", "xl/worksheets/sheet1.xml"};
-    for (const char* type : {"indicative", "boq"}) {
+    for (const auto& [type, sheet] :
+         {std::pair{DocumentType::IndicativeQuote, "indicative_sheet1.xml"},
+          std::pair{DocumentType::BoqAdvice, "boq_sheet1.xml"}}) {
         auto zip = build_xlsx_workbook(test::sample_quote(), type, kExportTime);
         ASSERT_TRUE(zip.has_value()) << zip.error();
         const auto entries = central_directory(*zip);
@@ -121,12 +127,12 @@ TEST(Workbook, HoldsTheSixPartsInOrderWithTheirTexts) {
         EXPECT_EQ(parts[2], fixture("workbook.xml.rels"));
         EXPECT_EQ(parts[3], fixture("workbook.xml"));
         EXPECT_EQ(parts[4], fixture("styles.xml"));
-        EXPECT_EQ(parts[5], fixture(std::string(type) + "_sheet1.xml"));
+        EXPECT_EQ(parts[5], fixture(sheet));
     }
 }
 
 TEST(Workbook, EveryEntryHasTheSameSettings) {
-    auto zip = build_xlsx_workbook(test::sample_quote(), "boq", kExportTime);
+    auto zip = build_xlsx_workbook(test::sample_quote(), DocumentType::BoqAdvice, kExportTime);
     ASSERT_TRUE(zip.has_value()) << zip.error();
     const ZipEntrySettings settings = zip_entry_settings(kExportTime);
     for (const CentralEntry& entry : central_directory(*zip)) {
@@ -142,17 +148,38 @@ TEST(Workbook, EveryEntryHasTheSameSettings) {
 }
 
 TEST(Workbook, OnlyTheWorksheetDependsOnTheDocumentType) {
-    auto indicative = build_xlsx_workbook(test::sample_quote(), "indicative", kExportTime);
-    auto boq_upper = build_xlsx_workbook(test::sample_quote(), "BOQ", kExportTime);
-    auto boq = build_xlsx_workbook(test::sample_quote(), "boq", kExportTime);
-    ASSERT_TRUE(indicative && boq_upper && boq);
-    EXPECT_EQ(*indicative, *boq_upper);
+    auto indicative =
+        build_xlsx_workbook(test::sample_quote(), DocumentType::IndicativeQuote, kExportTime);
+    auto boq = build_xlsx_workbook(test::sample_quote(), DocumentType::BoqAdvice, kExportTime);
+    ASSERT_TRUE(indicative && boq);
     const auto a = contents(*indicative);
     const auto b = contents(*boq);
     ASSERT_EQ(a.size(), 6u);
     ASSERT_EQ(b.size(), 6u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(a[i], b[i]);
     EXPECT_NE(a[5], b[5]);
+}
+
+// Each named cell style is the cell format at its index in the styles part.
+TEST(Workbook, CellStylesNameTheFormatsOfTheStylesPart) {
+    const std::string_view styles = kStylesXml;
+    const std::size_t list_start = styles.find("<cellXfs count=\"7\">");
+    const std::size_t list_end = styles.find("</cellXfs>");
+    ASSERT_NE(list_start, std::string_view::npos);
+    std::vector<std::string_view> formats;
+    for (std::size_t at = styles.find("<xf ", list_start); at < list_end;
+         at = styles.find("<xf ", at + 1)) {
+        formats.push_back(styles.substr(at, styles.find("/>", at) - at));
+    }
+    ASSERT_EQ(formats.size(), 7u);
+    const auto format = [&](CellStyle style) { return formats[static_cast<std::size_t>(style)]; };
+    EXPECT_NE(format(CellStyle::Title).find("fontId=\"1\""), std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Subtitle).find("fontId=\"2\""), std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Bar).find("fillId=\"2\""), std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Header).find("fillId=\"3\""), std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Text).find("fontId=\"0\" fillId=\"0\" borderId=\"1\""),
+              std::string_view::npos);
+    EXPECT_NE(format(CellStyle::Number).find("numFmtId=\"4\""), std::string_view::npos);
 }
 
 TEST(ZipWriter, WritesAnEmptyEntry) {

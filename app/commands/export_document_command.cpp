@@ -14,14 +14,15 @@ Result<std::string> export_document_command(const AppHandle& app, const CommandA
                                             std::string_view extension, DocumentBuilder build) {
     Result<std::string> id = args.text("id");
     if (!id) return fail(id.error());
-    Result<std::string> document_type = args.text("documentType");
-    if (!document_type) return fail(document_type.error());
+    Result<std::string> document_type_text = args.text("documentType");
+    if (!document_type_text) return fail(document_type_text.error());
+    const DocumentType document_type = parse_document_type(*document_type_text);
 
     Result<Quote> quote = store::load_quote(app, *id);
     if (!quote) return fail(quote.error());
-    Result<std::filesystem::path> path = choose_export_path(app, *quote, extension, *document_type);
+    Result<std::filesystem::path> path = choose_export_path(app, *quote, extension, document_type);
     if (!path) return fail(path.error());
-    Result<std::string> document = build(*quote, *document_type);
+    Result<std::string> document = build(*quote, document_type);
     if (!document) return fail(document.error());
     if (Status written = platform::write_file_replacing(*path, *document); !written) {
         return fail(written.error());

@@ -7,11 +7,12 @@
 #include "app/commands/args.h"
 #include "core/records/quote.h"
 #include "core/result.h"
+#include "export/document_type.h"
 
 namespace rudi {
 
 // The bytes of one exported document of the quote in its document type.
-using DocumentBuilder = Result<std::string> (*)(const Quote& quote, std::string_view document_type);
+using DocumentBuilder = Result<std::string> (*)(const Quote& quote, DocumentType document_type);
 
 // The road both export commands share: the stored quote by `id`, the destination from the save
 // dialog with the file `extension`, the document that `build` makes for `documentType` written

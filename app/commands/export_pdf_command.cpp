@@ -7,7 +7,7 @@ namespace rudi {
 
 Result<std::string> export_quote_pdf_command(const AppHandle& app, const CommandArgs& args) {
     return export_document_command(
-        app, args, "pdf", [](const Quote& quote, std::string_view type) -> Result<std::string> {
+        app, args, "pdf", [](const Quote& quote, DocumentType type) -> Result<std::string> {
             return pdf::render_quote_pdf(quote, type);
         });
 }

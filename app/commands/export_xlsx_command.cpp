@@ -8,10 +8,9 @@
 namespace rudi {
 
 Result<std::string> export_quote_xlsx_command(const AppHandle& app, const CommandArgs& args) {
-    return export_document_command(
-        app, args, "xlsx", [](const Quote& quote, std::string_view type) {
-            return xlsx::build_xlsx_workbook(quote, type, std::chrono::system_clock::now());
-        });
+    return export_document_command(app, args, "xlsx", [](const Quote& quote, DocumentType type) {
+        return xlsx::build_xlsx_workbook(quote, type, std::chrono::system_clock::now());
+    });
 }
 
 }  // namespace rudi

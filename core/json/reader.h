@@ -20,8 +20,10 @@
 //               if (!*key) break;                     // `}` consumed
 //               if (**key == "name") {
 //                   if (have_name) return fail(r.fault(json::duplicate_field("name")));
-//                   auto v = r.read_string();          // "invalid type: ..., expected a string at
-//                   ..." if (!v) return fail(v.error()); p.name = std::move(*v); have_name = true;
+//                   auto v = r.read_string();          // "invalid type: ..., expected a string"
+//                   if (!v) return fail(v.error());
+//                   p.name = std::move(*v);
+//                   have_name = true;
 //               } else if (**key == "size") {
 //                   ...r.read_u64()...
 //               } else if (auto s = r.skip_value(); !s) {
@@ -34,8 +36,9 @@
 //           if (auto s = r.begin_array(); !s) return fail(s.error());
 //           auto more = r.next_element();             // false: `]` consumed
 //           if (!more) return fail(more.error());
-//           if (!*more) return fail(r.fault(json::invalid_length(0, "struct Pair with 2
-//           elements")));
+//           if (!*more) {
+//               return fail(r.fault(json::invalid_length(0, "struct Pair with 2 elements")));
+//           }
 //           ...read the element, then the next one...
 //           if (auto s = r.end_array(); !s) return fail(s.error());   // "trailing characters"
 //       } else {

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "core/records/quote_json.h"
+#include "core/records/quote_total.h"
 #include "core/store/database.h"
 #include "core/store/statements.h"
 #include "core/store/timestamp.h"
@@ -44,26 +46,31 @@ Result<Quote> read_stored_quote(const Statement& row, int index) {
 }
 
 Result<QuoteSummary> read_quote_summary_row(const Statement& row) {
-    auto quote = read_stored_quote(row, 5);
+    auto quote = read_stored_quote(row, sql::summary_data);
     if (!quote) return fail(quote.error());
     QuoteSummary summary;
-    std::string* columns[] = {&summary.id, &summary.title, &summary.code, &summary.currency,
-                              &summary.updatedAt};
-    for (int index = 0; index < 5; ++index) {
+    const std::pair<int, std::string*> columns[] = {{sql::summary_id, &summary.id},
+                                                    {sql::summary_title, &summary.title},
+                                                    {sql::summary_code, &summary.code},
+                                                    {sql::summary_currency, &summary.currency},
+                                                    {sql::summary_updated_at, &summary.updatedAt}};
+    for (const auto& [index, field] : columns) {
         auto text = row.column_text(index);
         if (!text) return fail(text.error());
-        *columns[index] = std::move(*text);
+        *field = std::move(*text);
     }
-    summary.grandTotal = quote_grand_total(*quote);
+    summary.grandTotal = grand_total(quote->sections);
     return summary;
 }
 
-Result<Quote> read_quote_data_row(const Statement& row) { return read_stored_quote(row, 0); }
+Result<Quote> read_quote_data_row(const Statement& row) {
+    return read_stored_quote(row, sql::all_quotes_data);
+}
 
 Result<QuoteTombstone> read_tombstone_row(const Statement& row) {
-    auto id = row.column_text(0);
+    auto id = row.column_text(sql::tombstone_id);
     if (!id) return fail(id.error());
-    auto deleted_at = row.column_text(1);
+    auto deleted_at = row.column_text(sql::tombstone_deleted_at);
     if (!deleted_at) return fail(deleted_at.error());
     return QuoteTombstone{std::move(*id), std::move(*deleted_at)};
 }
@@ -172,14 +179,6 @@ Status apply_remote_delete(const AppHandle& app, const std::string& id,
     const auto local = query_single_text(*connection, sql::local_updated_at, {id});
     if (!local_is_not_newer(local, deletedAt)) return {};
     return delete_with_tombstone(*connection, id, deletedAt);
-}
-
-double quote_grand_total(const Quote& quote) {
-    double total = 0.0;  // +0.0, so that a sum of negative-zero products stays 0
-    for (const auto& section : quote.sections) {
-        for (const auto& item : section.items) total += item.quantity * item.price;
-    }
-    return total;
 }
 
 }  // namespace rudi::store

@@ -24,6 +24,4 @@ Status apply_remote_quote(const AppHandle& app, const Quote& quote);
 Status apply_remote_delete(const AppHandle& app, const std::string& id,
                            const std::string& deletedAt);
 
-double quote_grand_total(const Quote& quote);
-
 }  // namespace rudi::store

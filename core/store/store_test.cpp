@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -237,28 +236,6 @@ TEST_F(StoreTest, ASummaryTakesItsFieldsFromTheRowAndItsTotalFromTheData) {
     EXPECT_EQ(summaries[0].currency, "AED");
     EXPECT_EQ(summaries[0].grandTotal, 2101.0);
     EXPECT_EQ(summaries[0].updatedAt, "2025-03-07T10:00:00+00:00");
-}
-
-TEST_F(StoreTest, GrandTotalIsOneRunningSumAndNeverNegativeZero) {
-    Quote quote = sample_quote("q", "t");
-    EXPECT_EQ(quote_grand_total(quote), 2101.0);
-
-    quote.sections.clear();
-    EXPECT_EQ(quote_grand_total(quote), 0.0);
-    EXPECT_FALSE(std::signbit(quote_grand_total(quote)));
-
-    quote.sections = {{"s", "Empty", {}}};
-    EXPECT_FALSE(std::signbit(quote_grand_total(quote)));
-
-    quote.sections = {{"s", "Negative zero", {{"i", "", "", "", "", -1.0, 0.0}, {"j", "", "", "", "", 0.0, -3.0}}}};
-    EXPECT_EQ(quote_grand_total(quote), 0.0);
-    EXPECT_FALSE(std::signbit(quote_grand_total(quote)));
-
-    // Each product is rounded, then added in list order across sections.
-    quote.sections = {{"s1", "", {{"i", "", "", "", "", 1.0, 0.1}, {"j", "", "", "", "", 1.0, 0.2}}},
-                      {"s2", "", {{"k", "", "", "", "", 3.0, 0.1}}}};
-    EXPECT_EQ(quote_grand_total(quote), (0.1 + 0.2) + 3.0 * 0.1);
-    EXPECT_EQ(quote_grand_total(quote), 0.6000000000000001);
 }
 
 TEST_F(StoreTest, DeleteRecordsATombstoneEvenForAnUnknownIdAndMovesItOnASecondDelete) {
