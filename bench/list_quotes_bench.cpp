@@ -1,13 +1,12 @@
 // list_quotes over stores of different sizes, to see that it grows linearly with the number
 // of stored quotes (every call opens a connection and parses every stored quote).
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "core/records/quote_json.h"
 #include "core/store/store.h"
@@ -28,10 +27,9 @@ rudi::Quote bench_quote(int number) {
     quote.updatedAt = "2025-03-07T09:15:02." + std::to_string(100000 + number) + "+00:00";
     rudi::QuoteSection section{"section-1", "Kitchen", {}};
     for (int i = 0; i < items_per_quote; ++i) {
-        section.items.push_back({"item-" + std::to_string(i), "K-" + std::to_string(i),
-                                 "Mixer tap, chrome finish", "Grohe",
-                                 "https://example.com/products/" + std::to_string(i), 2.0 + i,
-                                 450.25 + i});
+        section.items.push_back(
+            {"item-" + std::to_string(i), "K-" + std::to_string(i), "Mixer tap, chrome finish",
+             "Grohe", "https://example.com/products/" + std::to_string(i), 2.0 + i, 450.25 + i});
     }
     quote.sections.push_back(std::move(section));
     return quote;
@@ -51,8 +49,9 @@ void fill_store(const fs::path& file, int count) {
         const rudi::Quote quote = bench_quote(n);
         std::string data;
         rudi::serialize_quote(quote, data);
-        const std::string* values[] = {&quote.id,        &quote.title,     &quote.code, &quote.currency,
-                                       &quote.createdAt, &quote.updatedAt, &data};
+        const std::string* values[] = {
+            &quote.id,        &quote.title,     &quote.code, &quote.currency,
+            &quote.createdAt, &quote.updatedAt, &data};
         for (int i = 0; i < 7; ++i) {
             sqlite3_bind_text(insert, i + 1, values[i]->data(), static_cast<int>(values[i]->size()),
                               SQLITE_TRANSIENT);
@@ -91,7 +90,11 @@ void BM_ListQuotes(benchmark::State& state) {
     fs::remove_all(home);
 }
 
-BENCHMARK(BM_ListQuotes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ListQuotes)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -56,13 +56,11 @@ TEST(LiveTimeout, EveryExchangeEndsAfterTheTotalTimeOut) {
 
     auto check_result = check_stalling.get();
     ASSERT_FALSE(check_result);
-    EXPECT_TRUE(check_result.error().starts_with(timed_out))
-        << check_result.error();
+    EXPECT_TRUE(check_result.error().starts_with(timed_out)) << check_result.error();
 
     auto download_result = download_stalling.get();
     ASSERT_FALSE(download_result);
-    EXPECT_TRUE(download_result.error().starts_with(timed_out))
-        << download_result.error();
+    EXPECT_TRUE(download_result.error().starts_with(timed_out)) << download_result.error();
     EXPECT_FALSE(std::filesystem::exists(tmp.path() / "rudi-quote-updates"));
     unsetenv("TMPDIR");
 }

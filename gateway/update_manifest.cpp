@@ -30,18 +30,18 @@ constexpr json::KeyAlias kAliases[] = {{"app_name", kAppName},
                                        {"download_url", kDownloadUrl},
                                        {"release_notes", kReleaseNotes}};
 constexpr json::RecordShape<kFieldCount> kShape{"struct UpdateManifest",
-                                              "struct UpdateManifest with 10 elements",
-                                              {{{"appName"},
-                                                {"platform"},
-                                                {"version"},
-                                                {"buildCommit"},
-                                                {"filename"},
-                                                {"downloadUrl"},
-                                                {"sha256"},
-                                                {"size"},
-                                                {"releaseNotes", true},
-                                                {"mandatory"}}},
-                                              kAliases};
+                                                "struct UpdateManifest with 10 elements",
+                                                {{{"appName"},
+                                                  {"platform"},
+                                                  {"version"},
+                                                  {"buildCommit"},
+                                                  {"filename"},
+                                                  {"downloadUrl"},
+                                                  {"sha256"},
+                                                  {"size"},
+                                                  {"releaseNotes", true},
+                                                  {"mandatory"}}},
+                                                kAliases};
 
 // The text fields, by position; null for the three that are not text.
 template <class Manifest>

@@ -109,7 +109,7 @@ Status make_private_folder(const std::filesystem::path& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return fail(os_error_text(errno));
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return fail(os_error_text(errno == ELOOP || errno == ENOTDIR ? EACCES : errno));
-    struct stat info {};
+    struct stat info = {};
     int failure = 0;
     if (::fstat(fd, &info) != 0) {
         failure = errno;
@@ -134,7 +134,7 @@ Status write_executable_file(const std::filesystem::path& path, std::string_view
         ::close(fd);
         return written;
     }
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || ::fchmod(fd, (info.st_mode & 07777) | S_IXUSR) != 0) {
         const int error = errno;
         ::close(fd);

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/shell/command_call.h"
 #include "core/json/value.h"
 #include "core/records/quote.h"
 #include "core/result.h"
+#include "platform/shell/command_call.h"
 
 namespace rudi {
 
@@ -15,7 +15,7 @@ namespace rudi {
 //   invalid args `<key>` for command `<command>`: <reason>
 // so the page learns which argument of which command was wrong.
 class CommandArgs {
-public:
+  public:
     CommandArgs(std::string_view command, const Payload& payload)
         : command_(command), payload_(payload) {}
 
@@ -39,7 +39,7 @@ public:
         return read;
     }
 
-private:
+  private:
     // The key's value, or the fault for a bytes payload or an absent key (also when the
     // arguments are not an object).
     Result<const json::Value*> required(std::string_view key) const;

@@ -29,18 +29,42 @@ TEST(CommandArgs, Text) {
         {R"({"id":"q-1"})", "q-1", true},
         {R"({"id":""})", "", true},
         {R"({"id":"q-1","other":5})", "q-1", true},
-        {R"({})", "invalid args `id` for command `get_quote`: command get_quote missing required key id", false},
-        {R"({"Id":"q-1"})", "invalid args `id` for command `get_quote`: command get_quote missing required key id", false},
-        {R"([])", "invalid args `id` for command `get_quote`: command get_quote missing required key id", false},
-        {R"("id")", "invalid args `id` for command `get_quote`: command get_quote missing required key id", false},
-        {R"(null)", "invalid args `id` for command `get_quote`: command get_quote missing required key id", false},
-        {R"({"id":5})", "invalid args `id` for command `get_quote`: invalid type: integer `5`, expected a string", false},
-        {R"({"id":-5})", "invalid args `id` for command `get_quote`: invalid type: integer `-5`, expected a string", false},
-        {R"({"id":1.5})", "invalid args `id` for command `get_quote`: invalid type: floating point `1.5`, expected a string", false},
-        {R"({"id":true})", "invalid args `id` for command `get_quote`: invalid type: boolean `true`, expected a string", false},
-        {R"({"id":null})", "invalid args `id` for command `get_quote`: invalid type: null, expected a string", false},
-        {R"({"id":["q-1"]})", "invalid args `id` for command `get_quote`: invalid type: sequence, expected a string", false},
-        {R"({"id":{}})", "invalid args `id` for command `get_quote`: invalid type: map, expected a string", false},
+        {R"({})",
+         "invalid args `id` for command `get_quote`: command get_quote missing required key id",
+         false},
+        {R"({"Id":"q-1"})",
+         "invalid args `id` for command `get_quote`: command get_quote missing required key id",
+         false},
+        {R"([])",
+         "invalid args `id` for command `get_quote`: command get_quote missing required key id",
+         false},
+        {R"("id")",
+         "invalid args `id` for command `get_quote`: command get_quote missing required key id",
+         false},
+        {R"(null)",
+         "invalid args `id` for command `get_quote`: command get_quote missing required key id",
+         false},
+        {R"({"id":5})",
+         "invalid args `id` for command `get_quote`: invalid type: integer `5`, expected a string",
+         false},
+        {R"({"id":-5})",
+         "invalid args `id` for command `get_quote`: invalid type: integer `-5`, expected a string",
+         false},
+        {R"({"id":1.5})",
+         "invalid args `id` for command `get_quote`: invalid type: floating point `1.5`, expected "
+         "a string",
+         false},
+        {R"({"id":true})",
+         "invalid args `id` for command `get_quote`: invalid type: boolean `true`, expected a "
+         "string",
+         false},
+        {R"({"id":null})",
+         "invalid args `id` for command `get_quote`: invalid type: null, expected a string", false},
+        {R"({"id":["q-1"]})",
+         "invalid args `id` for command `get_quote`: invalid type: sequence, expected a string",
+         false},
+        {R"({"id":{}})",
+         "invalid args `id` for command `get_quote`: invalid type: map, expected a string", false},
     };
     for (const TextCase& c : cases) {
         const Payload payload = json_payload(c.args);
@@ -56,8 +80,14 @@ TEST(CommandArgs, OptionalText) {
         {R"({"token":null})", "<none>", true},
         {R"({})", "<none>", true},
         {R"([])", "<none>", true},
-        {R"({"token":7})", "invalid args `token` for command `api_request`: invalid type: integer `7`, expected a string", false},
-        {R"({"token":false})", "invalid args `token` for command `api_request`: invalid type: boolean `false`, expected a string", false},
+        {R"({"token":7})",
+         "invalid args `token` for command `api_request`: invalid type: integer `7`, expected a "
+         "string",
+         false},
+        {R"({"token":false})",
+         "invalid args `token` for command `api_request`: invalid type: boolean `false`, expected "
+         "a string",
+         false},
     };
     for (const TextCase& c : cases) {
         const Payload payload = json_payload(c.args);
@@ -111,14 +141,16 @@ TEST(CommandArgs, QuoteFaultsCarryTheRecordReason) {
         {R"({"quote":5})", "invalid type: integer `5`, expected struct Quote"},
         {R"({"quote":{"id":"q","Title":"t","code":"c","currency":"AED","createdAt":"a","updatedAt":"b","sections":[]}})",
          "missing field `title`"},
-        {R"({"quote":["q","t","c","AED","a","b"]})", "invalid length 6, expected struct Quote with 7 elements"},
+        {R"({"quote":["q","t","c","AED","a","b"]})",
+         "invalid length 6, expected struct Quote with 7 elements"},
         {R"({})", "command save_quote missing required key quote"},
     };
     for (const auto& c : cases) {
         const Payload payload = json_payload(c.args);
         Result<Quote> read = CommandArgs("save_quote", payload).quote("quote");
         ASSERT_FALSE(read) << c.args;
-        EXPECT_EQ(read.error(), std::string("invalid args `quote` for command `save_quote`: ") + c.reason)
+        EXPECT_EQ(read.error(),
+                  std::string("invalid args `quote` for command `save_quote`: ") + c.reason)
             << c.args;
     }
 }
@@ -128,8 +160,9 @@ TEST(CommandArgs, RecordTakesTheCallersReader) {
     const CommandArgs args("apply_update", payload);
     Result<std::uint64_t> size = args.record<std::uint64_t>("size", json::u64_from_value);
     ASSERT_FALSE(size);
-    EXPECT_EQ(size.error(),
-              R"(invalid args `size` for command `apply_update`: invalid type: string "12", expected u64)");
+    EXPECT_EQ(
+        size.error(),
+        R"(invalid args `size` for command `apply_update`: invalid type: string "12", expected u64)");
 
     Result<std::string> text = args.record<std::string>("size", json::string_from_value);
     ASSERT_TRUE(text);

@@ -25,7 +25,7 @@ namespace {
 
 // A private data folder (XDG_DATA_HOME) with an initialised database, removed afterwards.
 class DispatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (platform::temporary_folder() / "rudi-commands-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -62,8 +62,8 @@ protected:
     // The result text of a call that must succeed.
     std::string ok(std::string name, std::string_view args_json) {
         std::optional<Answer> answer = call(name, args_json);
-        EXPECT_TRUE(answer && answer->ok) << name << " " << args_json << ": "
-                                          << (answer ? answer->message : "not handled");
+        EXPECT_TRUE(answer && answer->ok)
+            << name << " " << args_json << ": " << (answer ? answer->message : "not handled");
         return answer && answer->ok ? answer->json : std::string();
     }
     // The message of a call that must fail.
@@ -127,29 +127,62 @@ TEST_F(DispatchTest, ArgumentFaults) {
         const char* args;
         const char* message;
     } cases[] = {
-        {"get_quote", R"({})", "invalid args `id` for command `get_quote`: command get_quote missing required key id"},
-        {"get_quote", R"([])", "invalid args `id` for command `get_quote`: command get_quote missing required key id"},
-        {"get_quote", R"({"ID":"q-1"})", "invalid args `id` for command `get_quote`: command get_quote missing required key id"},
-        {"get_quote", R"({"id":5})", "invalid args `id` for command `get_quote`: invalid type: integer `5`, expected a string"},
-        {"get_quote", R"({"id":1.5})", "invalid args `id` for command `get_quote`: invalid type: floating point `1.5`, expected a string"},
-        {"get_quote", R"({"id":true})", "invalid args `id` for command `get_quote`: invalid type: boolean `true`, expected a string"},
-        {"get_quote", R"({"id":null})", "invalid args `id` for command `get_quote`: invalid type: null, expected a string"},
-        {"delete_quote", R"({"id":-3})", "invalid args `id` for command `delete_quote`: invalid type: integer `-3`, expected a string"},
-        {"delete_quote", R"({"id":[]})", "invalid args `id` for command `delete_quote`: invalid type: sequence, expected a string"},
-        {"apply_remote_delete", R"({})", "invalid args `id` for command `apply_remote_delete`: command apply_remote_delete missing required key id"},
-        {"apply_remote_delete", R"({"deletedAt":"2026-01-01T10:00:00Z"})", "invalid args `id` for command `apply_remote_delete`: command apply_remote_delete missing required key id"},
-        {"apply_remote_delete", R"({"id":"q-1"})", "invalid args `deletedAt` for command `apply_remote_delete`: command apply_remote_delete missing required key deletedAt"},
-        {"apply_remote_delete", R"({"id":5,"deletedAt":5})", "invalid args `id` for command `apply_remote_delete`: invalid type: integer `5`, expected a string"},
-        {"apply_remote_delete", R"({"id":"q-1","deletedAt":{}})", "invalid args `deletedAt` for command `apply_remote_delete`: invalid type: map, expected a string"},
-        {"save_quote", R"({})", "invalid args `quote` for command `save_quote`: command save_quote missing required key quote"},
-        {"save_quote", R"({"quote":"q-1"})", R"(invalid args `quote` for command `save_quote`: invalid type: string "q-1", expected struct Quote)"},
-        {"save_quote", R"({"quote":null})", "invalid args `quote` for command `save_quote`: invalid type: null, expected struct Quote"},
-        {"save_quote", R"({"quote":{"id":"q-1","Title":"Villa","code":"VQ-1","currency":"AED","createdAt":"a","updatedAt":"b","sections":[]}})",
+        {"get_quote", R"({})",
+         "invalid args `id` for command `get_quote`: command get_quote missing required key id"},
+        {"get_quote", R"([])",
+         "invalid args `id` for command `get_quote`: command get_quote missing required key id"},
+        {"get_quote", R"({"ID":"q-1"})",
+         "invalid args `id` for command `get_quote`: command get_quote missing required key id"},
+        {"get_quote", R"({"id":5})",
+         "invalid args `id` for command `get_quote`: invalid type: integer `5`, expected a string"},
+        {"get_quote", R"({"id":1.5})",
+         "invalid args `id` for command `get_quote`: invalid type: floating point `1.5`, expected "
+         "a string"},
+        {"get_quote", R"({"id":true})",
+         "invalid args `id` for command `get_quote`: invalid type: boolean `true`, expected a "
+         "string"},
+        {"get_quote", R"({"id":null})",
+         "invalid args `id` for command `get_quote`: invalid type: null, expected a string"},
+        {"delete_quote", R"({"id":-3})",
+         "invalid args `id` for command `delete_quote`: invalid type: integer `-3`, expected a "
+         "string"},
+        {"delete_quote", R"({"id":[]})",
+         "invalid args `id` for command `delete_quote`: invalid type: sequence, expected a string"},
+        {"apply_remote_delete", R"({})",
+         "invalid args `id` for command `apply_remote_delete`: command apply_remote_delete missing "
+         "required key id"},
+        {"apply_remote_delete", R"({"deletedAt":"2026-01-01T10:00:00Z"})",
+         "invalid args `id` for command `apply_remote_delete`: command apply_remote_delete missing "
+         "required key id"},
+        {"apply_remote_delete", R"({"id":"q-1"})",
+         "invalid args `deletedAt` for command `apply_remote_delete`: command apply_remote_delete "
+         "missing required key deletedAt"},
+        {"apply_remote_delete", R"({"id":5,"deletedAt":5})",
+         "invalid args `id` for command `apply_remote_delete`: invalid type: integer `5`, expected "
+         "a string"},
+        {"apply_remote_delete", R"({"id":"q-1","deletedAt":{}})",
+         "invalid args `deletedAt` for command `apply_remote_delete`: invalid type: map, expected "
+         "a string"},
+        {"save_quote", R"({})",
+         "invalid args `quote` for command `save_quote`: command save_quote missing required key "
+         "quote"},
+        {"save_quote", R"({"quote":"q-1"})",
+         R"(invalid args `quote` for command `save_quote`: invalid type: string "q-1", expected struct Quote)"},
+        {"save_quote", R"({"quote":null})",
+         "invalid args `quote` for command `save_quote`: invalid type: null, expected struct "
+         "Quote"},
+        {"save_quote",
+         R"({"quote":{"id":"q-1","Title":"Villa","code":"VQ-1","currency":"AED","createdAt":"a","updatedAt":"b","sections":[]}})",
          "invalid args `quote` for command `save_quote`: missing field `title`"},
         {"save_quote", R"({"quote":["q-1","Villa","VQ-1","AED","a","b"]})",
-         "invalid args `quote` for command `save_quote`: invalid length 6, expected struct Quote with 7 elements"},
-        {"apply_remote_quote", R"({"quote":1.5})", "invalid args `quote` for command `apply_remote_quote`: invalid type: floating point `1.5`, expected struct Quote"},
-        {"apply_remote_quote", R"({"id":"q-1"})", "invalid args `quote` for command `apply_remote_quote`: command apply_remote_quote missing required key quote"},
+         "invalid args `quote` for command `save_quote`: invalid length 6, expected struct Quote "
+         "with 7 elements"},
+        {"apply_remote_quote", R"({"quote":1.5})",
+         "invalid args `quote` for command `apply_remote_quote`: invalid type: floating point "
+         "`1.5`, expected struct Quote"},
+        {"apply_remote_quote", R"({"id":"q-1"})",
+         "invalid args `quote` for command `apply_remote_quote`: command apply_remote_quote "
+         "missing required key quote"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(failure(c.command, c.args), c.message) << c.command << " " << c.args;
@@ -161,8 +194,9 @@ TEST_F(DispatchTest, BytesPayloadFailsTheFirstArgument) {
         const char* command;
         const char* key;
     } cases[] = {
-        {"get_quote", "id"},          {"save_quote", "quote"},         {"delete_quote", "id"},
-        {"apply_remote_quote", "quote"}, {"apply_remote_delete", "id"},
+        {"get_quote", "id"},           {"save_quote", "quote"},
+        {"delete_quote", "id"},        {"apply_remote_quote", "quote"},
+        {"apply_remote_delete", "id"},
     };
     for (const auto& c : cases) {
         std::optional<Answer> answer = call_with(c.command, BytesPayload{{0x7b, 0x7d}});
@@ -178,13 +212,15 @@ TEST_F(DispatchTest, CommandsWithoutArgumentsTakeAnyArguments) {
     EXPECT_EQ(ok("save_quote", std::string(R"({"quote":)") + std::string(stored_quote) + "}"),
               stored_quote);
     const std::string listed = ok("list_quotes", "{}");
-    EXPECT_EQ(listed,
-              R"([{"id":"q-1","title":"Villa","code":"VQ-1","currency":"AED","grandTotal":0.0,"updatedAt":"2026-01-01T10:00:00.000Z"}])");
+    EXPECT_EQ(
+        listed,
+        R"([{"id":"q-1","title":"Villa","code":"VQ-1","currency":"AED","grandTotal":0.0,"updatedAt":"2026-01-01T10:00:00.000Z"}])");
     EXPECT_EQ(ok("list_quotes", R"({"id":5,"quote":null})"), listed);
     EXPECT_EQ(ok("list_quotes", "[1,2]"), listed);
     EXPECT_EQ(ok("list_quotes", "null"), listed);
 
-    for (const char* name : {"list_quotes", "list_all_quotes", "list_deleted_quotes", "create_quote"}) {
+    for (const char* name :
+         {"list_quotes", "list_all_quotes", "list_deleted_quotes", "create_quote"}) {
         std::optional<Answer> answer = call_with(name, BytesPayload{{1, 2}});
         ASSERT_TRUE(answer) << name;
         EXPECT_TRUE(answer->ok) << name << ": " << answer->message;
@@ -198,13 +234,27 @@ TEST_F(DispatchTest, NetworkCommandsDecodeTheirArgumentsInTheirTask) {
         const char* args;
         const char* message;
     } cases[] = {
-        {"api_request", R"({})", "invalid args `apiBaseUrl` for command `api_request`: command api_request missing required key apiBaseUrl"},
-        {"api_request", R"({"apiBaseUrl":"https://127.0.0.1:9/api","method":"GET"})", "invalid args `path` for command `api_request`: command api_request missing required key path"},
-        {"api_request", R"({"apiBaseUrl":"https://127.0.0.1:9/api","method":"GET","path":"/auth/login","token":5})", "invalid args `token` for command `api_request`: invalid type: integer `5`, expected a string"},
-        {"check_update_manifest", R"({"apiBaseUrl":"https://127.0.0.1:9/api"})", "invalid args `currentVersion` for command `check_update_manifest`: command check_update_manifest missing required key currentVersion"},
-        {"check_update_manifest", R"({"apiBaseUrl":null,"currentVersion":"0.1.14"})", "invalid args `apiBaseUrl` for command `check_update_manifest`: invalid type: null, expected a string"},
-        {"apply_update", R"({})", "invalid args `manifest` for command `apply_update`: command apply_update missing required key manifest"},
-        {"apply_update", R"({"manifest":"x"})", R"(invalid args `manifest` for command `apply_update`: invalid type: string "x", expected struct UpdateManifest)"},
+        {"api_request", R"({})",
+         "invalid args `apiBaseUrl` for command `api_request`: command api_request missing "
+         "required key apiBaseUrl"},
+        {"api_request", R"({"apiBaseUrl":"https://127.0.0.1:9/api","method":"GET"})",
+         "invalid args `path` for command `api_request`: command api_request missing required key "
+         "path"},
+        {"api_request",
+         R"({"apiBaseUrl":"https://127.0.0.1:9/api","method":"GET","path":"/auth/login","token":5})",
+         "invalid args `token` for command `api_request`: invalid type: integer `5`, expected a "
+         "string"},
+        {"check_update_manifest", R"({"apiBaseUrl":"https://127.0.0.1:9/api"})",
+         "invalid args `currentVersion` for command `check_update_manifest`: command "
+         "check_update_manifest missing required key currentVersion"},
+        {"check_update_manifest", R"({"apiBaseUrl":null,"currentVersion":"0.1.14"})",
+         "invalid args `apiBaseUrl` for command `check_update_manifest`: invalid type: null, "
+         "expected a string"},
+        {"apply_update", R"({})",
+         "invalid args `manifest` for command `apply_update`: command apply_update missing "
+         "required key manifest"},
+        {"apply_update", R"({"manifest":"x"})",
+         R"(invalid args `manifest` for command `apply_update`: invalid type: string "x", expected struct UpdateManifest)"},
     };
     for (const auto& c : cases) {
         Result<json::Value> args = json::parse(c.args);
@@ -233,13 +283,15 @@ TEST_F(DispatchTest, ANetworkCallMayBeAnsweredAfterALaterStoreCall) {
     ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
     ASSERT_EQ(listen(listener, 4), 0);
     ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string base_url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/api";
+    const std::string base_url =
+        "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/api";
 
     std::mutex mutex;
     std::vector<std::string> answered;
     auto network_done = std::make_shared<std::promise<void>>();
     std::future<void> network_answered = network_done->get_future();
-    Result<json::Value> args = json::parse(R"({"apiBaseUrl":")" + base_url + R"(","currentVersion":"0.1.14"})");
+    Result<json::Value> args =
+        json::parse(R"({"apiBaseUrl":")" + base_url + R"(","currentVersion":"0.1.14"})");
     ASSERT_TRUE(args) << args.error();
     ASSERT_TRUE(dispatch_command(
         app_, CommandCall{"check_update_manifest", std::move(*args), [&, network_done](Answer) {
@@ -263,14 +315,18 @@ TEST_F(DispatchTest, CommandsWithoutResultAnswerNull) {
     const std::string quote_args = std::string(R"({"quote":)") + std::string(stored_quote) + "}";
     EXPECT_EQ(ok("apply_remote_quote", quote_args), "null");
     EXPECT_EQ(ok("delete_quote", R"({"id":"q-1"})"), "null");
-    EXPECT_EQ(ok("apply_remote_delete", R"({"id":"q-2","deletedAt":"2026-02-01T00:00:00Z"})"), "null");
-    EXPECT_EQ(ok("apply_remote_delete", R"({"id":"q-3","deletedAt":"2026-02-02T00:00:00Z","extra":true})"),
+    EXPECT_EQ(ok("apply_remote_delete", R"({"id":"q-2","deletedAt":"2026-02-01T00:00:00Z"})"),
+              "null");
+    EXPECT_EQ(ok("apply_remote_delete",
+                 R"({"id":"q-3","deletedAt":"2026-02-02T00:00:00Z","extra":true})"),
               "null");
 
     const std::string tombstones = ok("list_deleted_quotes", "{}");
-    EXPECT_NE(tombstones.find(R"({"id":"q-2","deletedAt":"2026-02-01T00:00:00Z"})"), std::string::npos)
+    EXPECT_NE(tombstones.find(R"({"id":"q-2","deletedAt":"2026-02-01T00:00:00Z"})"),
+              std::string::npos)
         << tombstones;
-    EXPECT_NE(tombstones.find(R"({"id":"q-3","deletedAt":"2026-02-02T00:00:00Z"})"), std::string::npos)
+    EXPECT_NE(tombstones.find(R"({"id":"q-3","deletedAt":"2026-02-02T00:00:00Z"})"),
+              std::string::npos)
         << tombstones;
 }
 
@@ -298,8 +354,9 @@ TEST_F(DispatchTest, StoreFailuresAreAnsweredUnchanged) {
     EXPECT_EQ(failure("list_quotes", "{}"), "unknown path");
     EXPECT_EQ(failure("get_quote", R"({"id":"q-1"})"), "unknown path");
     // Argument faults come before the store is reached.
-    EXPECT_EQ(failure("get_quote", "{}"),
-              "invalid args `id` for command `get_quote`: command get_quote missing required key id");
+    EXPECT_EQ(
+        failure("get_quote", "{}"),
+        "invalid args `id` for command `get_quote`: command get_quote missing required key id");
     if (home != nullptr) setenv("HOME", saved_home.c_str(), 1);
 }
 

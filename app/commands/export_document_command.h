@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/app_handle.h"
 #include "app/commands/args.h"
+#include "core/app/app_handle.h"
 #include "core/records/quote.h"
 #include "core/result.h"
 #include "export/document_type.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/app/app_handle.h"
 #include "app/commands/args.h"
+#include "core/app/app_handle.h"
 #include "core/result.h"
 
 namespace rudi {

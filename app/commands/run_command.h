@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/app/app_handle.h"
 #include "app/commands/args.h"
-#include "platform/shell/command_call.h"
+#include "core/app/app_handle.h"
 #include "core/result.h"
+#include "platform/shell/command_call.h"
 
 namespace rudi {
 

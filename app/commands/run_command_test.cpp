@@ -37,14 +37,11 @@ RuntimeAnswer run_on_runtime(Payload args, CommandBody body) {
     auto promise = std::make_shared<std::promise<RuntimeAnswer>>();
     std::future<RuntimeAnswer> future = promise->get_future();
     const std::thread::id caller = std::this_thread::get_id();
-    const bool handled = answer_on_runtime(
-        app,
-        CommandCall{
-            "api_request", std::move(args),
-            [promise, caller](Answer answer) {
-                promise->set_value({std::move(answer), std::this_thread::get_id() != caller});
-            }},
-        body);
+    ReplyHandle reply = [promise, caller](Answer answer) {
+        promise->set_value({std::move(answer), std::this_thread::get_id() != caller});
+    };
+    const bool handled =
+        answer_on_runtime(app, CommandCall{"api_request", std::move(args), std::move(reply)}, body);
     EXPECT_TRUE(handled);
     return future.get();
 }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/app/app_handle.h"
 #include "app/commands/dispatch.h"
 #include "app/startup/config_thread.h"
 #include "app/startup/setup_hook.h"
+#include "core/app/app_handle.h"
 #include "platform/runtime/runtime.h"
 #include "platform/save_dialog_gtk.h"
 #include "platform/shell/shell.h"

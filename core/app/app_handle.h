@@ -14,9 +14,9 @@ namespace rudi {
 // is the shell's AppDefinition). Owned by whoever runs the dispatcher (the window or rudi-cmd);
 // commands only borrow it.
 struct AppHandle {
-    std::string identifier;                         // "com.rudi.quote": joined to the data folder
-    platform::SaveDialog* save_dialog = nullptr;    // asked by the export commands
-    platform::Runtime* runtime = nullptr;           // runs the network commands
+    std::string identifier;                       // "com.rudi.quote": joined to the data folder
+    platform::SaveDialog* save_dialog = nullptr;  // asked by the export commands
+    platform::Runtime* runtime = nullptr;         // runs the network commands
 };
 
 }  // namespace rudi

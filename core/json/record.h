@@ -97,8 +97,9 @@ Status read_record_object(Reader& r, const RecordShape<N>& shape, Record& record
         auto key = r.next_key();
         if (!key) return fail(std::move(key.error()));
         if (!*key) break;
-        const std::size_t field =
-            expected < N && same_key(shape.fields[expected].key, **key) ? expected : shape.field_of(**key);
+        const std::size_t field = expected < N && same_key(shape.fields[expected].key, **key)
+                                      ? expected
+                                      : shape.field_of(**key);
         if (field == N) {
             if (auto s = r.skip_value(); !s) return s;
             continue;

@@ -20,10 +20,11 @@ struct Release {
 };
 
 constexpr KeyAlias release_aliases[] = {{"download_url", 0}};
-constexpr RecordShape<4> release_shape{"struct Release",
-                                     "struct Release with 4 elements",
-                                     {{{"downloadUrl"}, {"size"}, {"notes", true}, {"mandatory"}}},
-                                     release_aliases};
+constexpr RecordShape<4> release_shape{
+    "struct Release",
+    "struct Release with 4 elements",
+    {{{"downloadUrl"}, {"size"}, {"notes", true}, {"mandatory"}}},
+    release_aliases};
 
 Status release_field(Reader& r, Release& release, std::size_t field) {
     switch (field) {

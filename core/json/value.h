@@ -19,15 +19,19 @@ struct Number {
 
     static Number of_unsigned(std::uint64_t v) { return {Kind::unsigned_int, v, 0, 0.0}; }
     static Number of_signed(std::int64_t v) {
-        return v >= 0 ? of_unsigned(static_cast<std::uint64_t>(v)) : Number{Kind::signed_int, 0, v, 0.0};
+        return v >= 0 ? of_unsigned(static_cast<std::uint64_t>(v))
+                      : Number{Kind::signed_int, 0, v, 0.0};
     }
     static Number of_double(double v) { return {Kind::floating, 0, 0, v}; }
 
     double as_double() const {
         switch (kind) {
-            case Kind::unsigned_int: return static_cast<double>(u);
-            case Kind::signed_int: return static_cast<double>(i);
-            case Kind::floating: return f;
+            case Kind::unsigned_int:
+                return static_cast<double>(u);
+            case Kind::signed_int:
+                return static_cast<double>(i);
+            case Kind::floating:
+                return f;
         }
         return f;
     }
@@ -40,7 +44,7 @@ using Array = std::vector<Value>;
 using Object = std::map<std::string, Value, std::less<>>;
 
 class Value {
-public:
+  public:
     using Storage = std::variant<std::nullptr_t, bool, Number, std::string, Array, Object>;
 
     Value() : v_(nullptr) {}
@@ -81,7 +85,7 @@ public:
     const Storage& storage() const { return v_; }
     bool operator==(const Value&) const = default;
 
-private:
+  private:
     Storage v_;
 };
 

@@ -14,7 +14,7 @@ namespace rudi::store {
 
 // One open SQLite connection; closed when the object goes, on every path.
 class Connection {
-public:
+  public:
     // Opens (creating when missing) with read-write, URI, no-mutex and extended result codes,
     // and a busy time-out of 5,000 ms. A file that cannot be opened is reported as SQLite's
     // message, ": " and the file's path.
@@ -32,14 +32,14 @@ public:
     // Runs every statement of the text in order, stopping at the first failure.
     Status execute_batch(std::string_view sql) const;
 
-private:
+  private:
     explicit Connection(sqlite3* db) : db_(db) {}
     sqlite3* db_ = nullptr;
 };
 
 // One prepared statement with its parameters bound as text; finalised when the object goes.
 class Statement {
-public:
+  public:
     static Result<Statement> prepare(const Connection& connection, std::string_view sql,
                                      std::initializer_list<std::string_view> parameters = {});
 
@@ -60,7 +60,7 @@ public:
     // The same without a copy; the view is valid until the next step.
     Result<std::string_view> column_text_view(int index) const;
 
-private:
+  private:
     friend class Connection;  // its batches run the statements they prepare
     Statement(sqlite3* db, sqlite3_stmt* statement) : db_(db), statement_(statement) {}
     sqlite3* db_ = nullptr;

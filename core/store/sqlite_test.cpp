@@ -1,12 +1,11 @@
 #include "core/store/sqlite.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace rudi::store {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SqliteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = fs::temp_directory_path() /
@@ -50,7 +49,8 @@ TEST_F(SqliteTest, AFileThatCannotBeOpenedIsNamedInTheMessage) {
     fs::create_directories(folder_ / "test.sqlite");
     auto connection = Connection::open(folder_ / "test.sqlite");
     ASSERT_FALSE(connection.has_value());
-    EXPECT_EQ(connection.error(), "unable to open database file: " + (folder_ / "test.sqlite").string());
+    EXPECT_EQ(connection.error(),
+              "unable to open database file: " + (folder_ / "test.sqlite").string());
 }
 
 TEST_F(SqliteTest, ABatchRunsStatementByStatementAndStopsAtTheFirstFailure) {
@@ -99,7 +99,8 @@ TEST_F(SqliteTest, AColumnThatIsNotUtf8TextIsAFaultNotACrash) {
         {"select x'41' as data", "Invalid column type Blob at index: 0, name: data"},
         {"select 5 as data", "Invalid column type Integer at index: 0, name: data"},
         {"select cast(x'41ff' as text)",
-         "Conversion error from type Text at index: 0, invalid utf-8 sequence of 1 bytes from index 1"},
+         "Conversion error from type Text at index: 0, invalid utf-8 sequence of 1 bytes from "
+         "index 1"},
     };
     for (const auto& c : cases) {
         const auto text = single_text(connection, c.sql);

@@ -1,10 +1,10 @@
 #include "core/store/store.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <string_view>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "core/records/quote_json.h"
 #include "core/records/quote_total.h"
@@ -39,8 +39,8 @@ Result<Quote> read_stored_quote(const Statement& row, int index) {
     if (!data) return fail(data.error());
     auto quote = deserialize_quote(*data);
     if (!quote) {
-        return fail(fmt::format("Conversion error from type Text at index: {}, {}", index,
-                                quote.error()));
+        return fail(
+            fmt::format("Conversion error from type Text at index: {}, {}", index, quote.error()));
     }
     return quote;
 }

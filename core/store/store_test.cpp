@@ -1,5 +1,6 @@
 #include "core/store/store.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/records/quote_json.h"
 #include "core/store/test_text_shape.h"
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 
 // A raw connection of the test's own, to look at and tamper with the file behind the store.
 class RawDatabase {
-public:
+  public:
     explicit RawDatabase(const fs::path& file) {
         EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
     }
@@ -58,7 +57,7 @@ public:
         return result;
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
@@ -77,7 +76,8 @@ Quote sample_quote(std::string id, std::string updated_at) {
     quote.createdAt = "2025-03-07T09:15:02.250+00:00";
     quote.updatedAt = std::move(updated_at);
     quote.sections = {
-        {"s1", "Kitchen",
+        {"s1",
+         "Kitchen",
          {{"i1", "K-1", "Mixer tap", "Grohe", "https://example.com/tap", 2.0, 450.5},
           {"i2", "", "Sink caf\xc3\xa9", "Franke", "", 1.0, 1200.0}}},
         {"s2", "Empty section", {}},
@@ -86,7 +86,7 @@ Quote sample_quote(std::string id, std::string updated_at) {
 }
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         data_home_ = fs::temp_directory_path() /
@@ -103,8 +103,10 @@ protected:
         fs::remove_all(data_home_);
     }
     static void restore(const char* name, const std::optional<std::string>& value) {
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
 
     fs::path database_file() const { return data_home_ / "com.rudi.quote" / "rudi-quote.sqlite"; }
@@ -139,9 +141,9 @@ protected:
 TEST_F(StoreTest, InitCreatesBothTablesAndIndexesAndASecondRunChangesNothing) {
     init();
     RawDatabase raw(database_file());
-    const std::vector<std::string> schema = {
-        "index|idx_quote_tombstones_deleted_at", "index|idx_quotes_updated_at",
-        "table|quote_tombstones", "table|quotes"};
+    const std::vector<std::string> schema = {"index|idx_quote_tombstones_deleted_at",
+                                             "index|idx_quotes_updated_at",
+                                             "table|quote_tombstones", "table|quotes"};
     const std::string query =
         "select type, name from sqlite_master where name not like 'sqlite_%' order by name";
     EXPECT_EQ(raw.rows(query), schema);
@@ -180,9 +182,10 @@ TEST_F(StoreTest, SaveStoresTheCompactJsonAndTheListedFieldsAndAnswersTheQuote) 
     std::string data;
     serialize_quote(quote, data);
     RawDatabase raw(database_file());
-    EXPECT_EQ(raw.rows("select id, title, code, currency, created_at, updated_at, data from quotes"),
-              std::vector<std::string>{"q1|" + quote.title + "|VQ-20250307|AED|" + quote.createdAt +
-                                       "|2025-03-07T10:00:00.000Z|" + data});
+    EXPECT_EQ(
+        raw.rows("select id, title, code, currency, created_at, updated_at, data from quotes"),
+        std::vector<std::string>{"q1|" + quote.title + "|VQ-20250307|AED|" + quote.createdAt +
+                                 "|2025-03-07T10:00:00.000Z|" + data});
 }
 
 TEST_F(StoreTest, SavingAgainReplacesEverythingButTheCreatedAtColumnEvenWhenOlder) {
@@ -217,12 +220,14 @@ TEST_F(StoreTest, ListsAreOrderedByTheirTimestampTexts) {
     EXPECT_TRUE((summaries[2].id == "a" && summaries[3].id == "same") ||
                 (summaries[2].id == "same" && summaries[3].id == "a"));
     const auto all = stored_ids();
-    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 2), (std::vector<std::string>{"c", "b"}));
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 2),
+              (std::vector<std::string>{"c", "b"}));
     EXPECT_EQ(all.size(), 4u);
 
     ASSERT_TRUE(apply_remote_delete(app_, "t2", "2025-02-01T00:00:00Z").has_value());
     ASSERT_TRUE(apply_remote_delete(app_, "t1", "2025-01-01T00:00:00Z").has_value());
-    EXPECT_EQ(tombstones(), (std::vector<std::string>{"t1|2025-01-01T00:00:00Z", "t2|2025-02-01T00:00:00Z"}));
+    EXPECT_EQ(tombstones(),
+              (std::vector<std::string>{"t1|2025-01-01T00:00:00Z", "t2|2025-02-01T00:00:00Z"}));
 }
 
 TEST_F(StoreTest, ASummaryTakesItsFieldsFromTheRowAndItsTotalFromTheData) {
@@ -256,7 +261,8 @@ TEST_F(StoreTest, DeleteRecordsATombstoneEvenForAnUnknownIdAndMovesItOnASecondDe
     const auto second = list_deleted_quotes(app_).value();
     ASSERT_EQ(second.size(), 2u);
     const auto q1_time = [](const std::vector<QuoteTombstone>& list) {
-        for (const auto& t : list) if (t.id == "q1") return t.deletedAt;
+        for (const auto& t : list)
+            if (t.id == "q1") return t.deletedAt;
         return std::string();
     };
     EXPECT_GT(q1_time(second), q1_time(first));
@@ -285,13 +291,13 @@ TEST_F(StoreTest, ApplyRemoteQuoteWritesWhenTheLocalTextIsNotGreaterByteByByte) 
         bool written;
     };
     const Case cases[] = {
-        {"2026-01-01T10:00:00+00:00", "2026-01-01T10:00:00+00:00", true},             // equal
-        {"2026-01-01T10:00:00+00:00", "2026-01-02T10:00:00+00:00", true},             // older local
-        {"2026-01-02T10:00:00+00:00", "2026-01-01T10:00:00+00:00", false},            // newer local
-        {"2026-01-01T10:00:00+00:00", "2026-01-01T10:00:00.000Z", true},              // "+" < "."
-        {"2026-01-01T10:00:00.500123400+00:00", "2026-01-01T10:00:00.500Z", true},   // "1" < "Z"
-        {"2026-01-01T10:00:00.001Z", "2026-01-01T10:00:00.001+00:00", false},        // "Z" > "+"
-        {"2026-01-01", "2026-01-01T00:00:00Z", true},                                 // prefix is smaller
+        {"2026-01-01T10:00:00+00:00", "2026-01-01T10:00:00+00:00", true},           // equal
+        {"2026-01-01T10:00:00+00:00", "2026-01-02T10:00:00+00:00", true},           // older local
+        {"2026-01-02T10:00:00+00:00", "2026-01-01T10:00:00+00:00", false},          // newer local
+        {"2026-01-01T10:00:00+00:00", "2026-01-01T10:00:00.000Z", true},            // "+" < "."
+        {"2026-01-01T10:00:00.500123400+00:00", "2026-01-01T10:00:00.500Z", true},  // "1" < "Z"
+        {"2026-01-01T10:00:00.001Z", "2026-01-01T10:00:00.001+00:00", false},       // "Z" > "+"
+        {"2026-01-01", "2026-01-01T00:00:00Z", true},  // prefix is smaller
         {"2026-01-01T00:00:00Z", "2026-01-01", false},
         {"\xc3\xa9", "z", false},  // bytes compare unsigned: 0xC3 sorts after 'z'
         {"z", "\xc3\xa9", true},
@@ -348,7 +354,8 @@ TEST_F(StoreTest, AnUnreadableRowFailsTheListsButNotTheTombstonesOrOtherQuotes) 
     save(sample_quote("good", "2025-03-07T10:00:00+00:00"));
     {
         RawDatabase raw(database_file());
-        raw.exec("insert into quotes values ('bad', 't', 'c', 'AED', 'x', '2025-01-01', 'not json')");
+        raw.exec(
+            "insert into quotes values ('bad', 't', 'c', 'AED', 'x', '2025-01-01', 'not json')");
     }
     ASSERT_TRUE(delete_quote(app_, "other").has_value());
     const std::string fault = error_of(deserialize_quote("not json"));
@@ -371,8 +378,9 @@ TEST_F(StoreTest, TamperedColumnsAreFaultsNotCrashes) {
     fs::create_directories(database_file().parent_path());
     {
         RawDatabase raw(database_file());
-        raw.exec("create table quotes (id text primary key, title text, code text, currency text, "
-                 "created_at text, updated_at text, data text)");
+        raw.exec(
+            "create table quotes (id text primary key, title text, code text, currency text, "
+            "created_at text, updated_at text, data text)");
     }
     init();
     std::string data;
@@ -384,17 +392,21 @@ TEST_F(StoreTest, TamperedColumnsAreFaultsNotCrashes) {
         std::string load;
     };
     const Case cases[] = {
-        {"'q', 't', 'c', 'AED', 'x', '2025', null", "Invalid column type Null at index: 5, name: data",
+        {"'q', 't', 'c', 'AED', 'x', '2025', null",
+         "Invalid column type Null at index: 5, name: data",
          "Invalid column type Null at index: 0, name: data",
          "Invalid column type Null at index: 0, name: data"},
         {"'q', cast(x'ff' as text), 'c', 'AED', 'x', '2025', '" + data + "'",
-         "Conversion error from type Text at index: 1, invalid utf-8 sequence of 1 bytes from index 0", "", ""},
+         "Conversion error from type Text at index: 1, invalid utf-8 sequence of 1 bytes from "
+         "index 0",
+         "", ""},
         {"'q', 't', 'c', 'AED', 'x', null, '" + data + "'",
          "Invalid column type Null at index: 4, name: updated_at", "", ""},
         {"'q', 't', 'c', 'AED', 'x', '2025', cast(x'7bc3' as text)",
          "Conversion error from type Text at index: 5, incomplete utf-8 byte sequence from index 1",
          "Conversion error from type Text at index: 0, incomplete utf-8 byte sequence from index 1",
-         "Conversion error from type Text at index: 0, incomplete utf-8 byte sequence from index 1"},
+         "Conversion error from type Text at index: 0, incomplete utf-8 byte sequence from index "
+         "1"},
     };
     for (const auto& c : cases) {
         {

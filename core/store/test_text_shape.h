@@ -14,10 +14,17 @@ inline bool has_shape(std::string_view text, std::string_view shape) {
         const bool digit = c >= '0' && c <= '9';
         bool fits = false;
         switch (shape[i]) {
-            case 'd': fits = digit; break;
-            case 'h': fits = digit || (c >= 'a' && c <= 'f'); break;
-            case 'v': fits = c == '8' || c == '9' || c == 'a' || c == 'b'; break;
-            default: fits = c == shape[i];
+            case 'd':
+                fits = digit;
+                break;
+            case 'h':
+                fits = digit || (c >= 'a' && c <= 'f');
+                break;
+            case 'v':
+                fits = c == '8' || c == '9' || c == 'a' || c == 'b';
+                break;
+            default:
+                fits = c == shape[i];
         }
         if (!fits) return false;
     }

@@ -20,10 +20,10 @@ std::string format_timestamp(std::chrono::system_clock::time_point time) {
     const std::int64_t fraction = (nanos - floor<std::chrono::seconds>(nanos)).count();
     const std::chrono::year_month_day date(day);
 
-    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", int(date.year()),
-                                   unsigned(date.month()), unsigned(date.day()),
-                                   clock.hours().count(), clock.minutes().count(),
-                                   clock.seconds().count());
+    std::string text =
+        fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", int(date.year()), unsigned(date.month()),
+                    unsigned(date.day()), clock.hours().count(), clock.minutes().count(),
+                    clock.seconds().count());
     if (fraction % 1'000'000 == 0) {
         if (fraction != 0) text += fmt::format(".{:03}", fraction / 1'000'000);
     } else if (fraction % 1'000 == 0) {

@@ -1,9 +1,9 @@
 #include "core/store/timestamp.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace rudi::store {
 namespace {

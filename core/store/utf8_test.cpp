@@ -1,9 +1,9 @@
 #include "core/store/utf8.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace rudi::store {
 namespace {

@@ -1,9 +1,9 @@
 #include "core/store/uuid.h"
 
+#include <gtest/gtest.h>
+
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "core/store/test_text_shape.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/shell/command_call.h"
 #include "core/result.h"
+#include "platform/shell/command_call.h"
 
 namespace rudi::shell {
 

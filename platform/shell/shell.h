@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/shell/command_call.h"
 #include "core/result.h"
 #include "platform/shell/app_definition.h"
+#include "platform/shell/command_call.h"
 
 namespace rudi::shell {
 

@@ -11,7 +11,7 @@ namespace rudi::tools {
 // Answers every save dialog with the path given on the command line, or cancels it when
 // there is none.
 class FixedSaveDialog final : public platform::SaveDialog {
-public:
+  public:
     explicit FixedSaveDialog(std::optional<std::filesystem::path> answer)
         : answer_(std::move(answer)) {}
 
@@ -19,7 +19,7 @@ public:
         return answer_;
     }
 
-private:
+  private:
     std::optional<std::filesystem::path> answer_;
 };
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/app_handle.h"
 #include "app/commands/dispatch.h"
 #include "app/commands/result_json.h"
+#include "core/app/app_handle.h"
 #include "core/json/parse.h"
 #include "core/project_identity.h"
 #include "core/store/store.h"
