@@ -4,6 +4,8 @@
 // Every clock stops at the frame that follows the change: a message posted from a
 // requestAnimationFrame callback arrives once that frame's style, layout and paint are done.
 // - keys: for each input event in the quote's Title field, the time from the event to that frame;
+// - keyWork: of that, the page's own work: until the event has passed the page's handlers (React
+//   draws an input's change within the event); the rest waits for the next frame and draws it;
 // - timings: after `expectQuote` or `expectDialog`, the next click on the given control starts
 //   a clock that stops at the first frame after the page shows what was asked for;
 // - quotesOf: the quotes to measure, one section of N line items each, and a one-item quote
@@ -18,7 +20,7 @@
       channel.port1.onmessage = () => done(performance.now());
       channel.port2.postMessage(null);
     });
-  const bench = { keys: [], timings: [], pending: null };
+  const bench = { keys: [], keyWork: [], timings: [], pending: null };
 
   addEventListener(
     'input',
@@ -27,10 +29,17 @@
         return;
       }
       const start = performance.now();
+      bench.keyStart = start;
       afterNextFrame((end) => bench.keys.push(end - start));
     },
     true,
   );
+  // Listened for on the window as the event bubbles, after the page's handlers on its root.
+  addEventListener('input', (event) => {
+    if (event.target instanceof Element && event.target.closest('.title-field')) {
+      bench.keyWork.push(performance.now() - bench.keyStart);
+    }
+  });
 
   addEventListener(
     'click',

@@ -6,7 +6,7 @@
 // SIZE is a number of line items in one section (10 100 1000 3000 unless given); K keys are
 // typed into the quote's Title field (36), each quote is opened O times (3) and the export
 // dialog D times (5). Prints, per size, the median time from an input event to the next frame
-// and of opening the quote and the export dialog, in milliseconds (editor_probe.js says how
+// (and the page's own work in it) and of opening the quote and the export dialog, in milliseconds (editor_probe.js says how
 // each clock runs). The page is built and served as the browser tests do, against a
 // development backend of its own; run it from the repository root on a machine that is
 // otherwise idle, after the front end's packages are installed (they are shared with ui/).
@@ -77,6 +77,7 @@ async function measure(tab, size) {
     await entries(tab, 'keys', keysBefore + typed);
   }
   const keys = (await tab.evaluate(() => window.__editorBench.keys)).slice(keysBefore);
+  const keyWork = (await tab.evaluate(() => window.__editorBench.keyWork)).slice(keysBefore);
 
   const dialogs = [];
   for (let round = 0; round < Number(values.dialogs); round += 1) {
@@ -87,7 +88,7 @@ async function measure(tab, size) {
     await tab.getByRole('button', { name: 'Cancel' }).click();
     await tab.locator('.export-dialog').waitFor({ state: 'detached' });
   }
-  return { size, key: median(keys), keyMax: Math.max(...keys), open: median(opens), dialog: median(dialogs) };
+  return { size, key: median(keys), keyMax: Math.max(...keys), keyWork: median(keyWork), open: median(opens), dialog: median(dialogs) };
 }
 
 const opened = await openBrowserSite({ users: [USER] });
@@ -111,11 +112,11 @@ try {
   await tab.locator('.sidebar-status', { hasText: 'Sync: synced' }).waitFor();
 
   console.log(`Chromium ${opened.browser.context.browser()?.version() ?? ''}, browser-only mode, 1440 x 900`);
-  console.log('items   per key (median, max)   open quote   open export dialog   (ms)');
+  console.log('items   per key (median, max, page work)   open quote   open export dialog   (ms)');
   for (const size of sizes) {
-    const { key, keyMax, open, dialog } = await measure(tab, size);
+    const { key, keyMax, keyWork, open, dialog } = await measure(tab, size);
     console.log(
-      `${String(size).padStart(5)}   ${key.toFixed(1).padStart(8)} ${keyMax.toFixed(1).padStart(8)}        ` +
+      `${String(size).padStart(5)}   ${key.toFixed(1).padStart(8)} ${keyMax.toFixed(1).padStart(8)} ${keyWork.toFixed(1).padStart(8)}        ` +
         `${open.toFixed(0).padStart(7)}      ${dialog.toFixed(1).padStart(8)}`,
     );
   }

@@ -11,7 +11,7 @@ SIZE is a number of line items in one section (10 100 1000 3000 unless given). T
 the development backend on PORT, stores the quotes through the page bridge (`save_quote`), signs
 in, and then, per size, opens the quote O times (3), types K keys into its Title field (36) and
 opens the export dialog D times (5). It prints the median time from an input event to the next
-frame and of opening the quote and the export dialog, in milliseconds (editor_probe.js says how
+frame (and the page's own work in it) and of opening the quote and the export dialog, in milliseconds (editor_probe.js says how
 each clock runs). The window keeps its configured size of 1440 x 900.
 """
 
@@ -66,7 +66,8 @@ class EditorWindow:
         for index in range(count):
             self.driver.keys(title, TYPED[index % len(TYPED)], timeout=LONG_WAIT)
             self.wait_count("keys", before + index + 1)
-        return self.driver.execute("return window.__editorBench.keys")[before:]
+        keys, work = self.driver.execute("return [window.__editorBench.keys, window.__editorBench.keyWork]")
+        return keys[before:], work[before:]
 
     def open_dialog(self):
         before = self.count("timings")
@@ -118,15 +119,15 @@ def main():
                 sign_in(driver)
                 window = EditorWindow(driver)
                 print("WebKitGTK window, desktop mode, 1440 x 900")
-                print("items   per key (median, max)   open quote   open export dialog   (ms)")
+                print("items   per key (median, max, page work)   open quote   open export dialog   (ms)")
                 for size in options.sizes:
                     opens = []
                     for _ in range(options.opens):
                         window.open_quote(1)
                         opens.append(window.open_quote(size))
-                    keys = window.type_keys(options.keys)
+                    keys, work = window.type_keys(options.keys)
                     dialogs = [window.open_dialog() for _ in range(options.dialogs)]
-                    print(f"{size:5d}   {statistics.median(keys):8.1f} {max(keys):8.1f}        "
+                    print(f"{size:5d}   {statistics.median(keys):8.1f} {max(keys):8.1f} {statistics.median(work):8.1f}        "
                           f"{statistics.median(opens):7.0f}      {statistics.median(dialogs):8.1f}", flush=True)
             finally:
                 driver.quit()
