@@ -12,4 +12,7 @@ for _ in $(seq 200); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
+# Xvfb has no GPU, only Mesa's software GL, in which WebKit's GPU painting threads now and then
+# crash the web process (SkiaGPUWorker in swrast_dri.so); painting on the CPU avoids it.
+export WEBKIT_SKIA_ENABLE_CPU_RENDERING=1
 dbus-run-session -- "$@"
