@@ -2,7 +2,7 @@ import { decimalSum } from './decimalSum';
 import { formatMoney, lineAmount, nowIso, quoteGrandTotal } from './model';
 import type { DocumentType, LineItem, Quote, QuoteSection } from './types';
 
-export const CSV_MEDIA_TYPE = 'text/csv';
+const CSV_MEDIA_TYPE = 'text/csv';
 
 export function escapeHtml(value: unknown): string {
   return String(value ?? '')
