@@ -60,6 +60,17 @@ void append_cell_text(std::string& out, std::string_view text) {
     }
 }
 
+// The opening of a cell without a type, all but the start tag's closing: `<c r="F5" s="3"`.
+// The column is named by a single letter (1 to 26).
+void append_lettered_cell_head(std::string& out, int row, int column, CellStyle style) {
+    out += "<c r=\"";
+    out.push_back(static_cast<char>(64 + column));
+    append_int(out, row);
+    out += "\" s=\"";
+    append_int(out, static_cast<int>(style));
+    out += '"';
+}
+
 }  // namespace
 
 std::string column_name(int column) {
@@ -98,14 +109,15 @@ void append_number_cell(std::string& out, int row, int column, double value, Cel
         append_inline_string_cell(out, row, column, "", style);
         return;
     }
-    out += "<c r=\"";
-    out.push_back(static_cast<char>(64 + column));
-    append_int(out, row);
-    out += "\" s=\"";
-    append_int(out, static_cast<int>(style));
-    out += "\"><v>";
+    append_lettered_cell_head(out, row, column, style);
+    out += "><v>";
     append_fixed_number(out, value, 2);
     out += "</v></c>";
+}
+
+void append_styled_empty_cell(std::string& out, int row, int column, CellStyle style) {
+    append_lettered_cell_head(out, row, column, style);
+    out += "/>";
 }
 
 void append_header_cells(std::string& out, std::span<const std::string_view> headers,

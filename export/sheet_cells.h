@@ -33,6 +33,9 @@ std::string sheet_row_xml(int row, std::span<const std::string> cells);
 void append_inline_string_cell(std::string& out, int row, int column, std::string_view text,
                                CellStyle style);
 void append_number_cell(std::string& out, int row, int column, double value, CellStyle style);
+// A cell with a style and no value (columns 1 to 26), which carries a row's fill and font
+// across the columns where the row has nothing to show.
+void append_styled_empty_cell(std::string& out, int row, int column, CellStyle style);
 void append_header_cells(std::string& out, std::span<const std::string_view> headers,
                          int column_before, int row);
 void append_row_start(std::string& out, int row);

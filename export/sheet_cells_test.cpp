@@ -80,6 +80,13 @@ TEST(Cells, NonFiniteNumberIsAnEmptyTextOfTheSameStyle) {
     }
 }
 
+TEST(Cells, AStyledEmptyCellHasNoValue) {
+    std::string out = "<row r=\"3\">";
+    append_styled_empty_cell(out, 3, 2, CellStyle::Bar);
+    append_styled_empty_cell(out, 3, 26, CellStyle::Bar);
+    EXPECT_EQ(out, "<row r=\"3\"><c r=\"B3\" s=\"3\"/><c r=\"Z3\" s=\"3\"/>");
+}
+
 TEST(Cells, HeaderCellsRunFromTheColumnAfterTheGivenOne) {
     const std::array<std::string_view, 2> headers = {"Code", "Qty"};
     EXPECT_EQ(header_cells(headers, 0, 6),

@@ -91,6 +91,21 @@ class Readers(unittest.TestCase):
         self.assertEqual(sheet["A7"].border.top.style, "thin")
         self.assertIsNone(sheet["A7"].fill.patternType)
         self.assertEqual(sheet["E7"].number_format, "#,##0.00")
+        for cell in ["F3", "E5"]:
+            self.assertIsNone(sheet[cell].value)
+            self.assertEqual(sheet[cell].fill.fgColor.rgb, "FF242424")
+            self.assertEqual(sheet[cell].font.color.rgb, "FFFFFFFF")
+        self.assertIsNone(sheet["A13"].value)
+        self.assertIsNone(sheet["A13"].fill.patternType)
+
+    def test_both_sheets_print_one_page_wide_on_a4(self):
+        for name, orientation in [("indicative.xlsx", "portrait"), ("boq.xlsx", "landscape")]:
+            sheet = load(name)["Quote"]
+            self.assertTrue(sheet.sheet_properties.pageSetUpPr.fitToPage, name)
+            self.assertEqual(sheet.page_setup.orientation, orientation, name)
+            self.assertEqual(str(sheet.page_setup.paperSize), "9", name)
+            self.assertEqual((sheet.page_setup.fitToWidth, sheet.page_setup.fitToHeight), (1, 0),
+                             name)
 
     def test_boq_sheet(self):
         book = load("boq.xlsx")
@@ -103,6 +118,8 @@ class Readers(unittest.TestCase):
         self.assertEqual([c.value for c in sheet[4]], ["TOTAL QUANTITY", 3, None, "CATEGORIES", 2])
         self.assertEqual(sheet["B4"].number_format, "#,##0.00")
         self.assertEqual(sheet["E6"].value, "3 units")
+        self.assertEqual([sheet[c].fill.fgColor.rgb for c in ["B3", "E3", "B6", "D6"]],
+                         ["FF242424"] * 4)
         self.assertEqual([c.value for c in sheet[7]],
                          ["Code", "Brand", "Order Code", "Description", "Qty"])
         self.assertEqual([c.value for c in sheet[8]], ["T-1", "Büro's", "-", "Tap <chrome>", 2])

@@ -18,6 +18,10 @@ constexpr std::string_view kXmlDeclaration =
 constexpr std::string_view kWorksheetStart =
     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n";
 
+// Printing scales a sheet to one page wide only where the sheet says so in its properties;
+// the page set-up's fitToWidth alone is ignored by spreadsheet programs.
+constexpr std::string_view kFitToPage = "  <sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>\n";
+
 constexpr std::string_view kIndicativeHead =
     "  <sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"4\" topLeftCell=\"A5\" "
     "activePane=\"bottomLeft\" state=\"frozen\"/></sheetView></sheetViews>\n"
@@ -30,6 +34,7 @@ constexpr std::string_view kIndicativeHead =
 constexpr std::string_view kIndicativeTail =
     "\n  <pageMargins left=\"0.4\" right=\"0.4\" top=\"0.5\" bottom=\"0.5\" header=\"0.2\" "
     "footer=\"0.2\"/>\n"
+    "  <pageSetup orientation=\"portrait\" paperSize=\"9\" fitToWidth=\"1\" fitToHeight=\"0\"/>\n"
     "</worksheet>";
 
 constexpr std::string_view kBoqHead =
@@ -66,6 +71,15 @@ class RowWriter {
     RowWriter& number(int column, double value, CellStyle style) {
         open();
         append_number_cell(rows_, row_, column, value, style);
+        return *this;
+    }
+    // The fill and font of a bar row run over the columns it leaves empty, so that a text
+    // spilling out of column A stays on the dark fill instead of turning white on white.
+    RowWriter& styled_empty(int first_column, int last_column, CellStyle style) {
+        open();
+        for (int column = first_column; column <= last_column; ++column) {
+            append_styled_empty_cell(rows_, row_, column, style);
+        }
         return *this;
     }
     RowWriter& headers(std::span<const std::string_view> headers) {
@@ -106,6 +120,7 @@ std::string sheet_text(std::string_view head, std::string_view rows, std::string
                 tail.size() + 32);
     out += kXmlDeclaration;
     out += kWorksheetStart;
+    out += kFitToPage;
     out += head;
     out += "  <sheetData>";
     out += rows;
@@ -122,10 +137,12 @@ std::string build_indicative_sheet_xml(const Quote& quote, std::string_view date
     rows.text(1, quote.title, CellStyle::Subtitle).end_row();
     rows.text(1, fmt::format("{} | Currency: {} | Generated: {}", quote.code, quote.currency, date),
               CellStyle::Bar)
+        .styled_empty(2, 6, CellStyle::Bar)
         .end_row();
     rows.skip();
     for (const QuoteSection& section : quote.sections) {
         rows.text(1, section.title, CellStyle::Bar)
+            .styled_empty(2, 5, CellStyle::Bar)
             .number(6, section_subtotal(section), CellStyle::Bar)
             .end_row();
         rows.headers(kIndicativeHeaders).end_row();
@@ -152,6 +169,7 @@ std::string build_boq_sheet_xml(const Quote& quote, std::string_view date) {
     rows.text(1, fmt::format("{} - {} - BOQ Advice", quote.code, quote.title), CellStyle::Subtitle)
         .end_row();
     rows.text(1, fmt::format("Project: {} | Generated: {}", quote.code, date), CellStyle::Bar)
+        .styled_empty(2, 5, CellStyle::Bar)
         .end_row();
     rows.text(1, "TOTAL QUANTITY", CellStyle::Header)
         .number(2, total_quantity(quote.sections), CellStyle::Number)
@@ -161,6 +179,7 @@ std::string build_boq_sheet_xml(const Quote& quote, std::string_view date) {
     rows.skip();
     for (const QuoteSection& section : quote.sections) {
         rows.text(1, section.title, CellStyle::Bar)
+            .styled_empty(2, 4, CellStyle::Bar)
             .text(5, fixed_number(section_quantity(section), 0) + " units", CellStyle::Bar)
             .end_row();
         rows.headers(kBoqHeaders).end_row();

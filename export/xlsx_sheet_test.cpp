@@ -156,5 +156,49 @@ TEST(Sheets, ComposedLinesAreCleanedAndEscapedAsAWhole) {
     EXPECT_NE(boq.find("<t>Project: A&amp;B | Generated: 2026-01-02</t>"), std::string::npos);
 }
 
+// The cells that a dark bar row leaves empty carry its style, up to the table's last column.
+TEST(Sheets, BarRowsCarryTheirStyleAcrossTheTable) {
+    const Quote quote = quote_with({{"s", "A section title longer than its column", {}}});
+    const std::string indicative = build_indicative_sheet_xml(quote, "d");
+    const std::string boq = build_boq_sheet_xml(quote, "d");
+    const struct {
+        const std::string& sheet;
+        int row;
+        const char* expected;
+    } cases[] = {
+        {indicative, 3,
+         "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\" s=\"3\"><is><t>A-17 | Currency: EUR | "
+         "Generated: d</t></is></c><c r=\"B3\" s=\"3\"/><c r=\"C3\" s=\"3\"/><c r=\"D3\" "
+         "s=\"3\"/><c r=\"E3\" s=\"3\"/><c r=\"F3\" s=\"3\"/></row>"},
+        {indicative, 5,
+         "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\" s=\"3\"><is><t>A section title longer than "
+         "its column</t></is></c><c r=\"B5\" s=\"3\"/><c r=\"C5\" s=\"3\"/><c r=\"D5\" "
+         "s=\"3\"/><c r=\"E5\" s=\"3\"/><c r=\"F5\" s=\"3\"><v>0.00</v></c></row>"},
+        {boq, 3,
+         "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\" s=\"3\"><is><t>Project: A-17 | Generated: "
+         "d</t></is></c><c r=\"B3\" s=\"3\"/><c r=\"C3\" s=\"3\"/><c r=\"D3\" s=\"3\"/><c "
+         "r=\"E3\" s=\"3\"/></row>"},
+        {boq, 6,
+         "<row r=\"6\"><c r=\"A6\" t=\"inlineStr\" s=\"3\"><is><t>A section title longer than "
+         "its column</t></is></c><c r=\"B6\" s=\"3\"/><c r=\"C6\" s=\"3\"/><c r=\"D6\" "
+         "s=\"3\"/><c r=\"E6\" t=\"inlineStr\" s=\"3\"><is><t>0 units</t></is></c></row>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(row_of(c.sheet, c.row), c.expected) << c.row;
+}
+
+TEST(Sheets, BothPrintOnePageWideOnA4) {
+    const std::string fit = "  <sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>\n  <sheetViews>";
+    const std::string indicative = build_indicative_sheet_xml(quote_with({}), "d");
+    EXPECT_NE(indicative.find(fit), std::string::npos);
+    EXPECT_TRUE(indicative.ends_with(
+        "\n  <pageSetup orientation=\"portrait\" paperSize=\"9\" fitToWidth=\"1\" "
+        "fitToHeight=\"0\"/>\n</worksheet>"));
+    const std::string boq = build_boq_sheet_xml(quote_with({}), "d");
+    EXPECT_NE(boq.find(fit), std::string::npos);
+    EXPECT_TRUE(
+        boq.ends_with("<pageSetup orientation=\"landscape\" paperSize=\"9\" "
+                      "fitToWidth=\"1\" fitToHeight=\"0\"/>\n</worksheet>"));
+}
+
 }  // namespace
 }  // namespace rudi::xlsx

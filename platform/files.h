@@ -17,8 +17,10 @@ bool path_exists(const std::filesystem::path& path);
 
 // Writes `bytes` as the whole content of `target`, creating or replacing it. The bytes go to a
 // new file beside the target first, which is then renamed over it, so a failure or a crash
-// part way never leaves a half-written target behind. Faults are the operating system's
-// message followed by " (os error <code>)".
+// part way never leaves a half-written target behind. That file has no name until it is whole
+// (where the file system allows), and the write first removes what interrupted writes of the
+// same target left beside it. Faults are the operating system's message followed by
+// " (os error <code>)".
 Status write_file_replacing(const std::filesystem::path& target, std::string_view bytes);
 
 // Creates the folder (and its parents) unless it is there, and makes it ours alone: it must be

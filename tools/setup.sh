@@ -12,7 +12,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth xdotool x11-utils procps dbus dbus-x11 imagemagick
   nodejs npm chromium
-  python3 python3-openpyxl qpdf poppler-utils unzip
+  python3 python3-openpyxl qpdf poppler-utils unzip libreoffice-calc-nogui
   libsimdjson-dev libxlsxwriter-dev
 )
 

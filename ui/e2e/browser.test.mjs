@@ -58,7 +58,7 @@ describe('the built page in browser-only mode, in Chromium, against the developm
     await tab.locator('.sidebar-status', { hasText: 'Sync: synced' }).waitFor();
   });
 
-  it('downloads the open quote, unsaved edits included, as comma-separated text under its workbook name', async () => {
+  it('downloads the open quote, unsaved edits included, as a comma-separated .csv file of type text/csv', async () => {
     await tab.getByRole('button', { name: 'New Quote' }).first().click();
     await tab.getByLabel('Quote Code').fill('A-12');
     await tab.getByLabel('Title').fill('Fit-out / Phase 2');
@@ -71,11 +71,21 @@ describe('the built page in browser-only mode, in Chromium, against the developm
     await tab.getByLabel('Qty', { exact: true }).fill('2.5');
     await tab.getByLabel('Price', { exact: true }).fill('10');
 
+    // The download's media type is the type of the data object behind its address.
+    await tab.evaluate(() => {
+      const createObjectURL = URL.createObjectURL;
+      window.downloadTypes = [];
+      URL.createObjectURL = (object) => {
+        window.downloadTypes.push(object.type);
+        return createObjectURL.call(URL, object);
+      };
+    });
     await tab.getByRole('button', { name: 'XLSX' }).click();
     const download = tab.waitForEvent('download');
     await tab.getByRole('button', { name: 'BOQ Advice' }).click();
     const file = await download;
-    assert.equal(file.suggestedFilename(), 'A-12-Fit-out  Phase 2 - BOQ Advice.xlsx');
+    assert.equal(file.suggestedFilename(), 'A-12-Fit-out  Phase 2 - BOQ Advice.csv');
+    assert.deepEqual(await tab.evaluate(() => window.downloadTypes), ['text/csv']);
     assert.equal(
       await readFile(await file.path(), 'utf8'),
       '"Section","Code","Brand","Order Code","Description","Quantity"\n' +

@@ -636,7 +636,7 @@ describe('workspace actions', () => {
     act(() => workspace().viewActions.openExportDialog('xlsx'));
     act(() => workspace().quoteActions.exportQuote('indicative'));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('XLSX exported: Downloaded from browser'));
-    expect(downloads).toEqual(['C-q-Edited.xlsx']);
+    expect(downloads).toEqual(['C-q-Edited.csv']);
 
     const write = vi.fn();
     const view = { document: { write, close: vi.fn() }, focus: vi.fn(), print: vi.fn() };

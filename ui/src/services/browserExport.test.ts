@@ -6,7 +6,6 @@ import {
   downloadName,
   escapeHtml,
   exportFileName,
-  SPREADSHEET_MEDIA_TYPE,
 } from './browserExport';
 import { exportQuotePdf, exportQuoteXlsx } from './quotes';
 import type { LineItem, Quote } from './types';
@@ -44,11 +43,11 @@ const sample = quote({
 
 describe('file names', () => {
   it.each([
-    [quote({}), 'indicative', 'A-12-Fit-out  Phase 2.xlsx'],
-    [quote({}), 'boq', 'A-12-Fit-out  Phase 2 - BOQ Advice.xlsx'],
-    [quote({ code: '', title: '' }), 'indicative', 'RUDI-Quote-Quote.xlsx'],
-    [quote({ code: '///', title: 'ÄÖ' }), 'indicative', '-.xlsx'],
-    [quote({ code: '  X_1.', title: 'Tab\there ' }), 'boq', 'X_1.-Tabhere - BOQ Advice.xlsx'],
+    [quote({}), 'indicative', 'A-12-Fit-out  Phase 2.csv'],
+    [quote({}), 'boq', 'A-12-Fit-out  Phase 2 - BOQ Advice.csv'],
+    [quote({ code: '', title: '' }), 'indicative', 'RUDI-Quote-Quote.csv'],
+    [quote({ code: '///', title: 'ÄÖ' }), 'indicative', '-.csv'],
+    [quote({ code: '  X_1.', title: 'Tab\there ' }), 'boq', 'X_1.-Tabhere - BOQ Advice.csv'],
   ] as const)('%#: %s', (q, type, expected) => {
     expect(downloadName(q, type)).toBe(expected);
   });
@@ -174,6 +173,25 @@ describe('buildPrintHtml', () => {
     expect(doc.querySelector('style')?.textContent).toContain('size: A4 landscape');
   });
 
+  it('shows the BOQ sums without binary rounding noise', () => {
+    const noisy = quote({
+      sections: [
+        {
+          id: 's',
+          title: 'Cable',
+          items: [2.5, 3, 12.345, -2].map((quantity) => item({ quantity })),
+        },
+        { id: 't', title: 'Trim', items: [0.1, 0.2].map((quantity) => item({ quantity })) },
+      ],
+    });
+    const doc = parsed(buildPrintHtml(noisy, 'boq'));
+    expect(doc.querySelector('.box')?.textContent).toBe('TOTAL QUANTITY 16.145');
+    expect([...doc.querySelectorAll('.bar span')].map((span) => span.textContent)).toEqual([
+      '15.845 units',
+      '0.3 units',
+    ]);
+  });
+
   it('shows zero totals for a quote without sections', () => {
     const boq = parsed(buildPrintHtml(quote({}), 'boq'));
     expect([...boq.querySelectorAll('.box')].map((box) => box.textContent)).toEqual([
@@ -208,7 +226,7 @@ function blobText(blob: Blob): Promise<string> {
 }
 
 describe('browser-only export operations', () => {
-  it('downloads the CSV text under the workbook name and releases the address', async () => {
+  it('downloads the CSV text as a .csv file of type text/csv and releases the address', async () => {
     const { createObjectURL, revokeObjectURL } = stubObjectUrls('blob:rudi/1');
     const clicked: HTMLAnchorElement[] = [];
     vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
@@ -216,11 +234,11 @@ describe('browser-only export operations', () => {
     });
     await expect(exportQuoteXlsx(sample, 'boq')).resolves.toBe('Downloaded from browser');
     expect(clicked).toHaveLength(1);
-    expect(clicked[0].download).toBe('A-12-Fit-out  Phase 2 - BOQ Advice.xlsx');
+    expect(clicked[0].download).toBe('A-12-Fit-out  Phase 2 - BOQ Advice.csv');
     expect(clicked[0].href).toBe('blob:rudi/1');
     expect(clicked[0].isConnected).toBe(false);
     const blob = createObjectURL.mock.calls[0][0];
-    expect(blob.type).toBe(SPREADSHEET_MEDIA_TYPE);
+    expect(blob.type).toBe('text/csv');
     expect(await blobText(blob)).toBe(buildCsv(sample, 'boq'));
     // The text reader drops a leading byte-order mark, so the byte count is what shows there is none.
     expect(blob.size).toBe(new TextEncoder().encode(buildCsv(sample, 'boq')).length);

@@ -1,7 +1,8 @@
+import { decimalSum } from './decimalSum';
 import { formatMoney, lineAmount, nowIso, quoteGrandTotal } from './model';
 import type { DocumentType, LineItem, Quote, QuoteSection } from './types';
 
-export const SPREADSHEET_MEDIA_TYPE = 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet';
+const CSV_MEDIA_TYPE = 'text/csv';
 
 export function escapeHtml(value: unknown): string {
   return String(value ?? '')
@@ -16,7 +17,7 @@ export function exportFileName(quote: Quote): string {
 }
 
 export function downloadName(quote: Quote, documentType: DocumentType): string {
-  return `${exportFileName(quote)}${documentType === 'boq' ? ' - BOQ Advice' : ''}.xlsx`;
+  return `${exportFileName(quote)}${documentType === 'boq' ? ' - BOQ Advice' : ''}.csv`;
 }
 
 export function downloadFile(name: string, text: string, mediaType: string): void {
@@ -75,7 +76,7 @@ function quantityOf(item: LineItem): number {
 }
 
 function sectionQuantity(section: QuoteSection): number {
-  return (section.items ?? []).reduce((sum, item) => sum + quantityOf(item), 0);
+  return decimalSum((section.items ?? []).map(quantityOf));
 }
 
 const BOQ_STYLE = `@page { size: A4 landscape; margin: 16mm; }
@@ -110,7 +111,7 @@ function boqHtml(quote: Quote): string {
   const sections = quote.sections ?? [];
   const code = escapeHtml(quote.code);
   const title = escapeHtml(quote.title);
-  const totalQuantity = sections.reduce((sum, section) => sum + sectionQuantity(section), 0);
+  const totalQuantity = decimalSum(sections.flatMap((section) => (section.items ?? []).map(quantityOf)));
   const sectionBlocks = sections
     .map((section) => {
       const rows = (section.items ?? [])
@@ -168,7 +169,7 @@ export function buildPrintHtml(quote: Quote, documentType: DocumentType): string
 }
 
 export function downloadQuoteCsv(quote: Quote, documentType: DocumentType): string {
-  downloadFile(downloadName(quote, documentType), buildCsv(quote, documentType), SPREADSHEET_MEDIA_TYPE);
+  downloadFile(downloadName(quote, documentType), buildCsv(quote, documentType), CSV_MEDIA_TYPE);
   return 'Downloaded from browser';
 }
 
