@@ -10,6 +10,16 @@ Result<Connection> open_database(const AppHandle& app) {
     return Connection::open(*folder / database_file_name);
 }
 
+Result<Connection> open_database(const AppHandle& app, Durability durability) {
+    auto connection = open_database(app);
+    if (!connection) return fail(connection.error());
+    const std::string_view level = durability == Durability::power_cut
+                                       ? "pragma synchronous = full"
+                                       : "pragma synchronous = normal";
+    if (auto set = connection->execute_batch(level); !set) return fail(set.error());
+    return connection;
+}
+
 Result<std::string> query_single_text(const Connection& connection, std::string_view sql,
                                       std::initializer_list<std::string_view> parameters) {
     auto statement = Statement::prepare(connection, sql, parameters);

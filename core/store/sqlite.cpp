@@ -14,6 +14,23 @@ constexpr int open_flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_O
                            SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
 constexpr int busy_timeout_ms = 5000;
 
+// A command's connection is normally the only one, so it rebuilds its index of the
+// write-ahead log by reading the whole log, and it never reuses a log that an earlier one
+// copied into the file: left to SQLite, the log would grow without end and every open would
+// read it all. So once a commit leaves this many pages in the log, they are copied into the
+// file and the log is emptied.
+constexpr int log_pages_before_copy = 32;
+
+int copy_long_log(void*, sqlite3* db, const char* name, int pages) {
+    if (pages < log_pages_before_copy) return SQLITE_OK;
+    // The copy never waits: a reader in another process only puts it off to a later commit,
+    // and a copy that fails leaves the log as it was.
+    sqlite3_busy_timeout(db, 0);
+    (void)sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(db, busy_timeout_ms);
+    return SQLITE_OK;
+}
+
 std::string_view storage_class_name(int type) {
     switch (type) {
         case SQLITE_INTEGER:
@@ -41,6 +58,8 @@ Result<Connection> Connection::open(const std::filesystem::path& file) {
         return fail(std::move(message));
     }
     sqlite3_busy_timeout(db, busy_timeout_ms);  // cannot fail on an open handle
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_wal_hook(db, copy_long_log, nullptr);
     return connection;
 }
 
@@ -73,6 +92,25 @@ Status Connection::execute_batch(std::string_view sql) const {
         if (auto done = statement.run(); !done) return done;
     }
     return {};
+}
+
+Result<Transaction> Transaction::begin(const Connection& connection) {
+    if (auto begun = connection.execute_batch("begin immediate"); !begun) {
+        return fail(begun.error());
+    }
+    return Transaction(&connection);
+}
+
+Transaction::Transaction(Transaction&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)) {}
+
+Transaction::~Transaction() {
+    // A failed step's message is already the operation's answer; the rollback only undoes it.
+    if (connection_ != nullptr) (void)connection_->execute_batch("rollback");
+}
+
+Status Transaction::commit() {
+    return std::exchange(connection_, nullptr)->execute_batch("commit");
 }
 
 Result<Statement> Statement::prepare(const Connection& connection, std::string_view sql,
@@ -149,6 +187,13 @@ Result<std::string_view> Statement::column_text_view(int index) const {
         return fail(fmt::format("Conversion error from type Text at index: {}, {}", index, *fault));
     }
     return text;
+}
+
+bool Statement::column_is_text(int index, std::string_view text) const {
+    if (sqlite3_column_type(statement_, index) != SQLITE_TEXT) return false;
+    const auto* bytes = sqlite3_column_text(statement_, index);
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, index));
+    return bytes != nullptr && std::string_view(reinterpret_cast<const char*>(bytes), size) == text;
 }
 
 }  // namespace rudi::store

@@ -17,7 +17,9 @@ class Connection {
   public:
     // Opens (creating when missing) with read-write, URI, no-mutex and extended result codes,
     // and a busy time-out of 5,000 ms. A file that cannot be opened is reported as SQLite's
-    // message, ": " and the file's path.
+    // message, ": " and the file's path. Closing leaves a write-ahead log in place instead of
+    // copying it into the file: every command opens and closes a connection, and a copy at
+    // every close would cost each write two flushes to the disk.
     static Result<Connection> open(const std::filesystem::path& file);
 
     Connection(Connection&& other) noexcept;
@@ -35,6 +37,25 @@ class Connection {
   private:
     explicit Connection(sqlite3* db) : db_(db) {}
     sqlite3* db_ = nullptr;
+};
+
+// An immediate transaction: it holds the write lock from its start, so that what it looks up
+// cannot change before it writes. Rolled back when it goes without a commit.
+class Transaction {
+  public:
+    static Result<Transaction> begin(const Connection& connection);
+
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    Status commit();
+
+  private:
+    explicit Transaction(const Connection* connection) : connection_(connection) {}
+    const Connection* connection_ = nullptr;
 };
 
 // One prepared statement with its parameters bound as text; finalised when the object goes.
@@ -59,6 +80,8 @@ class Statement {
     Result<std::string> column_text(int index) const;
     // The same without a copy; the view is valid until the next step.
     Result<std::string_view> column_text_view(int index) const;
+    // True when the column holds exactly these bytes as text.
+    bool column_is_text(int index, std::string_view text) const;
 
   private:
     friend class Connection;  // its batches run the statements they prepare

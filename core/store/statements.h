@@ -27,6 +27,10 @@ inline constexpr std::string_view schema =
     "table if not exists quote_tombstones (id text primary key, deleted_at text not null); create "
     "index if not exists idx_quote_tombstones_deleted_at on quote_tombstones(deleted_at);";
 
+// The file keeps a write-ahead log: a write appends to it instead of making and deleting a
+// journal, and readers never wait for a writer.
+inline constexpr std::string_view journal_mode = "pragma journal_mode = wal";
+
 inline constexpr std::string_view read_quote = "select data from quotes where id = ?1";
 
 inline constexpr std::string_view write_quote =
@@ -57,6 +61,19 @@ inline constexpr int tombstone_deleted_at = select_column(tombstones, "deleted_a
 static_assert(tombstone_id >= 0 && tombstone_deleted_at >= 0);
 
 inline constexpr std::string_view local_updated_at = "select updated_at from quotes where id = ?1";
+inline constexpr int local_updated_at_column = select_column(local_updated_at, "updated_at");
+static_assert(local_updated_at_column >= 0);
+
+inline constexpr std::string_view local_version =
+    "select updated_at, data from quotes where id = ?1";
+inline constexpr int local_version_updated_at = select_column(local_version, "updated_at");
+inline constexpr int local_version_data = select_column(local_version, "data");
+static_assert(local_version_updated_at >= 0 && local_version_data >= 0);
+
+inline constexpr std::string_view local_tombstone =
+    "select deleted_at from quote_tombstones where id = ?1";
+inline constexpr int local_tombstone_deleted_at = select_column(local_tombstone, "deleted_at");
+static_assert(local_tombstone_deleted_at >= 0);
 
 inline constexpr std::string_view delete_quote = "delete from quotes where id = ?1";
 

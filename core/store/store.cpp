@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -19,19 +20,73 @@ namespace {
 std::string now_timestamp() { return format_timestamp(std::chrono::system_clock::now()); }
 
 // Timestamps are compared as texts, byte by byte (a prefix sorts first); never parsed.
-bool local_is_not_newer(const Result<std::string>& local, std::string_view incoming) {
-    return !local || std::string_view(*local) <= incoming;
+bool is_newer(std::string_view local, std::string_view incoming) { return local > incoming; }
+
+Status run(const Connection& connection, std::string_view sql,
+           std::initializer_list<std::string_view> parameters) {
+    auto statement = Statement::prepare(connection, sql, parameters);
+    if (!statement) return fail(statement.error());
+    return statement->run();
 }
 
-// Deletes the quote row and, only when that worked, records the tombstone.
+Status write_quote(const Connection& connection, const Quote& quote, std::string_view data) {
+    return run(connection, sql::write_quote,
+               {quote.id, quote.title, quote.code, quote.currency, quote.createdAt, quote.updatedAt,
+                data});
+}
+
+// Deletes the quote row and records the tombstone, both in the caller's transaction.
 Status delete_with_tombstone(const Connection& connection, std::string_view id,
                              std::string_view deleted_at) {
-    auto removal = Statement::prepare(connection, sql::delete_quote, {id});
-    if (!removal) return fail(removal.error());
-    if (auto done = removal->run(); !done) return done;
-    auto tombstone = Statement::prepare(connection, sql::record_tombstone, {id, deleted_at});
+    if (auto removed = run(connection, sql::delete_quote, {id}); !removed) return removed;
+    return run(connection, sql::record_tombstone, {id, deleted_at});
+}
+
+// What an incoming quote does to the stored one by the newer-or-equal rule. A lookup that
+// fails for any reason but a missing row fails the apply: taken for a missing row, a busy
+// moment would let an older quote overwrite a newer one.
+enum class Incoming { write, keep };
+
+Result<Incoming> compare_with_stored(const Connection& connection, const Quote& quote,
+                                     std::string_view data) {
+    auto local = Statement::prepare(connection, sql::local_version, {quote.id});
+    if (!local) return fail(local.error());
+    auto row = local->step();
+    if (!row) return fail(row.error());
+    if (!*row) return Incoming::write;
+    auto updated_at = local->column_text_view(sql::local_version_updated_at);
+    if (!updated_at) return fail(updated_at.error());
+    if (is_newer(*updated_at, quote.updatedAt)) return Incoming::keep;
+    // The same version stored again would change no byte: it is not written.
+    if (*updated_at == quote.updatedAt && local->column_is_text(sql::local_version_data, data)) {
+        return Incoming::keep;
+    }
+    return Incoming::write;
+}
+
+// What a remote deletion does: delete the row and record the tombstone, record the tombstone
+// alone when there is no row, or nothing when the row is newer or the same tombstone is
+// already recorded. Lookup failures fail the apply, as for a quote.
+enum class Deletion { row_and_tombstone, tombstone, nothing };
+
+Result<Deletion> deletion_against_stored(const Connection& connection, std::string_view id,
+                                         std::string_view deleted_at) {
+    auto local = Statement::prepare(connection, sql::local_updated_at, {id});
+    if (!local) return fail(local.error());
+    auto row = local->step();
+    if (!row) return fail(row.error());
+    if (*row) {
+        auto updated_at = local->column_text_view(sql::local_updated_at_column);
+        if (!updated_at) return fail(updated_at.error());
+        return is_newer(*updated_at, deleted_at) ? Deletion::nothing : Deletion::row_and_tombstone;
+    }
+    auto tombstone = Statement::prepare(connection, sql::local_tombstone, {id});
     if (!tombstone) return fail(tombstone.error());
-    return tombstone->run();
+    auto recorded = tombstone->step();
+    if (!recorded) return fail(recorded.error());
+    return *recorded && tombstone->column_is_text(sql::local_tombstone_deleted_at, deleted_at)
+               ? Deletion::nothing
+               : Deletion::tombstone;
 }
 
 Result<Quote> read_stored_quote(const Statement& row, int index) {
@@ -99,6 +154,7 @@ Result<std::vector<Record>> list_rows(const AppHandle& app, std::string_view sql
 Status init_database(const AppHandle& app) {
     auto connection = open_database(app);
     if (!connection) return fail(connection.error());
+    if (auto logged = connection->execute_batch(sql::journal_mode); !logged) return logged;
     return connection->execute_batch(sql::schema);
 }
 
@@ -111,15 +167,11 @@ Result<Quote> load_quote(const AppHandle& app, const std::string& id) {
 }
 
 Status upsert_quote(const AppHandle& app, const Quote& quote) {
-    auto connection = open_database(app);
+    auto connection = open_database(app, Durability::power_cut);
     if (!connection) return fail(connection.error());
     std::string data;
     serialize_quote(quote, data);
-    auto statement = Statement::prepare(*connection, sql::write_quote,
-                                        {quote.id, quote.title, quote.code, quote.currency,
-                                         quote.createdAt, quote.updatedAt, data});
-    if (!statement) return fail(statement.error());
-    return statement->run();
+    return write_quote(*connection, quote, data);
 }
 
 Result<Quote> save_quote(const AppHandle& app, Quote quote) {
@@ -142,10 +194,16 @@ Result<Quote> create_quote(const AppHandle& app) {
     return quote;
 }
 
+// The row and its tombstone go in one transaction: a crash between them would lose the
+// deletion, and the next sync would bring the quote back.
 Status delete_quote(const AppHandle& app, const std::string& id) {
-    auto connection = open_database(app);
+    auto connection = open_database(app, Durability::power_cut);
     if (!connection) return fail(connection.error());
-    return delete_with_tombstone(*connection, id, now_timestamp());
+    const std::string deleted_at = now_timestamp();
+    auto transaction = Transaction::begin(*connection);
+    if (!transaction) return fail(transaction.error());
+    if (auto done = delete_with_tombstone(*connection, id, deleted_at); !done) return done;
+    return transaction->commit();
 }
 
 Result<std::vector<QuoteSummary>> list_quotes(const AppHandle& app) {
@@ -161,24 +219,40 @@ Result<std::vector<QuoteTombstone>> list_deleted_quotes(const AppHandle& app) {
 }
 
 Status apply_remote_quote(const AppHandle& app, const Quote& quote) {
-    Result<std::string> local;
-    {
-        // The lookup's connection is closed before the write opens its own.
-        auto connection = open_database(app);
-        if (!connection) return fail(connection.error());
-        local = query_single_text(*connection, sql::local_updated_at, {quote.id});
-    }
-    if (!local_is_not_newer(local, quote.updatedAt)) return {};
-    return upsert_quote(app, quote);
+    auto connection = open_database(app, Durability::crash);
+    if (!connection) return fail(connection.error());
+    std::string data;
+    serialize_quote(quote, data);
+    auto transaction = Transaction::begin(*connection);
+    if (!transaction) return fail(transaction.error());
+    auto incoming = compare_with_stored(*connection, quote, data);
+    if (!incoming) return fail(incoming.error());
+    if (*incoming == Incoming::keep) return {};
+    if (auto written = write_quote(*connection, quote, data); !written) return written;
+    return transaction->commit();
 }
 
 Status apply_remote_delete(const AppHandle& app, const std::string& id,
                            const std::string& deletedAt) {
-    auto connection = open_database(app);
+    auto connection = open_database(app, Durability::crash);
     if (!connection) return fail(connection.error());
-    const auto local = query_single_text(*connection, sql::local_updated_at, {id});
-    if (!local_is_not_newer(local, deletedAt)) return {};
-    return delete_with_tombstone(*connection, id, deletedAt);
+    auto transaction = Transaction::begin(*connection);
+    if (!transaction) return fail(transaction.error());
+    auto deletion = deletion_against_stored(*connection, id, deletedAt);
+    if (!deletion) return fail(deletion.error());
+    Status done;
+    switch (*deletion) {
+        case Deletion::nothing:
+            return {};
+        case Deletion::tombstone:
+            done = run(*connection, sql::record_tombstone, {id, deletedAt});
+            break;
+        case Deletion::row_and_tombstone:
+            done = delete_with_tombstone(*connection, id, deletedAt);
+            break;
+    }
+    if (!done) return done;
+    return transaction->commit();
 }
 
 }  // namespace rudi::store

@@ -1,13 +1,19 @@
 #include "core/store/store.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +66,20 @@ class RawDatabase {
   private:
     sqlite3* db_ = nullptr;
 };
+
+// A file's bytes and modification time, or nothing when it does not exist.
+struct FileState {
+    bool exists = false;
+    std::string bytes;
+    fs::file_time_type modified;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState file_state(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    return {true, std::string(std::istreambuf_iterator<char>(in), {}), fs::last_write_time(file)};
+}
 
 // The failure text, or a marker when the step unexpectedly worked.
 template <class T>
@@ -347,6 +367,148 @@ TEST_F(StoreTest, ApplyRemoteDeleteFollowsTheSameRule) {
     ASSERT_TRUE(apply_remote_delete(app_, "blank", "").has_value());
     EXPECT_EQ(tombstones(), (std::vector<std::string>{"blank|", "gone|2000-01-01T00:00:00Z",
                                                       "equal|2026-01-01T00:00:00+00:00"}));
+}
+
+TEST_F(StoreTest, TheFileKeepsAWriteAheadLogThatAPlainConnectionReadsAndWrites) {
+    init();
+    save(sample_quote("mine", "2025-03-07T10:00:00+00:00"));
+    std::string theirs;
+    serialize_quote(sample_quote("theirs", "2025-01-01"), theirs);
+    {
+        // A connection with SQLite's defaults, as an earlier build of the program opens it.
+        RawDatabase raw(database_file());
+        EXPECT_EQ(raw.rows("pragma journal_mode"), std::vector<std::string>{"wal"});
+        EXPECT_EQ(raw.rows("select id from quotes"), std::vector<std::string>{"mine"});
+        raw.exec("insert into quotes values ('theirs', 't', 'c', 'AED', 'x', '2025-01-01', '" +
+                 theirs + "')");
+    }
+    EXPECT_EQ(stored_ids(), (std::vector<std::string>{"mine", "theirs"}));
+    init();
+    EXPECT_EQ(stored_ids(), (std::vector<std::string>{"mine", "theirs"}));
+}
+
+TEST_F(StoreTest, AnApplyThatChangesNothingLeavesTheFileAndItsLogUntouched) {
+    init();
+    const Quote stored = sample_quote("q", "2026-01-02T00:00:00+00:00");
+    ASSERT_TRUE(apply_remote_quote(app_, stored).has_value());
+    ASSERT_TRUE(apply_remote_delete(app_, "gone", "2026-01-01T00:00:00Z").has_value());
+    const fs::path log = database_file().string() + "-wal";
+    const FileState file_before = file_state(database_file());
+    const FileState log_before = file_state(log);
+    ASSERT_TRUE(log_before.exists);
+
+    Quote older = sample_quote("q", "2026-01-01T00:00:00+00:00");
+    older.title = "older";
+    struct Case {
+        std::string what;
+        Status done;
+    };
+    const Case cases[] = {
+        {"the same quote again", apply_remote_quote(app_, stored)},
+        {"an older quote", apply_remote_quote(app_, older)},
+        {"a deletion older than the quote", apply_remote_delete(app_, "q", "2026-01-01")},
+        {"the same deletion again", apply_remote_delete(app_, "gone", "2026-01-01T00:00:00Z")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.done.has_value()) << c.what;
+        EXPECT_TRUE(file_state(database_file()) == file_before) << c.what;
+        EXPECT_TRUE(file_state(log) == log_before) << c.what;
+    }
+    EXPECT_EQ(load_quote(app_, "q").value(), stored);
+    EXPECT_EQ(tombstones(), std::vector<std::string>{"gone|2026-01-01T00:00:00Z"});
+
+    // The same time with other data, or another deletion time, is written as before.
+    Quote changed = stored;
+    changed.title = "changed";
+    ASSERT_TRUE(apply_remote_quote(app_, changed).has_value());
+    EXPECT_EQ(load_quote(app_, "q").value(), changed);
+    ASSERT_TRUE(apply_remote_delete(app_, "gone", "2026-01-01T00:00:00.000Z").has_value());
+    EXPECT_EQ(tombstones(), std::vector<std::string>{"gone|2026-01-01T00:00:00.000Z"});
+}
+
+TEST_F(StoreTest, ALookupThatFailsFailsTheApplyInsteadOfWriting) {
+    init();
+    const Quote local = sample_quote("q", "2026-01-02T00:00:00+00:00");
+    save(local);
+    const Quote incoming = sample_quote("q", "2026-01-01T00:00:00+00:00");
+    {
+        // Busy: another connection holds the write lock for longer than the busy time-out.
+        RawDatabase other(database_file());
+        other.exec("begin immediate");
+        EXPECT_EQ(error_of(apply_remote_quote(app_, incoming)), "database is locked");
+        EXPECT_EQ(error_of(apply_remote_delete(app_, "q", "2026-01-03")), "database is locked");
+        other.exec("rollback");
+    }
+    EXPECT_EQ(load_quote(app_, "q").value(), local);
+    EXPECT_TRUE(tombstones().empty());
+
+    // A stored time that cannot be read as text.
+    {
+        RawDatabase raw(database_file());
+        raw.exec("update quotes set updated_at = x'00ff' where id = 'q'");
+    }
+    const std::string fault = "Invalid column type Blob at index: 0, name: updated_at";
+    EXPECT_EQ(error_of(apply_remote_quote(app_, incoming)), fault);
+    EXPECT_EQ(error_of(apply_remote_delete(app_, "q", "2026-01-03")), fault);
+    EXPECT_EQ(load_quote(app_, "q").value(), local);
+    EXPECT_TRUE(tombstones().empty());
+}
+
+TEST_F(StoreTest, AKilledDeletionNeverLeavesAQuoteGoneWithoutItsTombstone) {
+    init();
+    constexpr int quotes = 40;
+    constexpr int rounds = 25;
+    std::string data;
+    serialize_quote(sample_quote("q", "2025-01-01"), data);
+    std::mt19937 random(std::random_device{}());
+    for (int round = 0; round < rounds; ++round) {
+        {
+            RawDatabase raw(database_file());
+            raw.exec("begin; delete from quotes; delete from quote_tombstones");
+            for (int n = 0; n < quotes; ++n) {
+                raw.exec("insert into quotes values ('q" + std::to_string(n) +
+                         "', 't', 'c', 'AED', 'x', '2025-01-01', '" + data + "')");
+            }
+            raw.exec("commit");
+        }
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            (void)!write(ready[1], "x", 1);
+            for (int n = 0; n < quotes; ++n) {
+                const std::string id = "q" + std::to_string(n);
+                if (n % 2 == 0)
+                    (void)delete_quote(app_, id);
+                else
+                    (void)apply_remote_delete(app_, id, "2026-01-01");
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40'000)(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        RawDatabase raw(database_file());
+        EXPECT_EQ(raw.rows("pragma integrity_check"), std::vector<std::string>{"ok"});
+        const auto rows = raw.rows("select id from quotes");
+        const auto stones = raw.rows("select id from quote_tombstones");
+        const std::set<std::string> present(rows.begin(), rows.end());
+        const std::set<std::string> recorded(stones.begin(), stones.end());
+        for (int n = 0; n < quotes; ++n) {
+            const std::string id = "q" + std::to_string(n);
+            EXPECT_TRUE(present.contains(id) || recorded.contains(id))
+                << id << " is gone without a tombstone in round " << round;
+        }
+    }
 }
 
 TEST_F(StoreTest, AnUnreadableRowFailsTheListsButNotTheTombstonesOrOtherQuotes) {

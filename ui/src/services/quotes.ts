@@ -1,7 +1,9 @@
 import { invokeCommand, isDesktopShell } from './bridge';
 import { downloadQuoteCsv, openPrintView } from './browserExport';
 import * as fallback from './fallbackStore';
+import { certainQuote, type KnownStore } from './knownStore';
 import { nowIso } from './model';
+import { trackWrite } from './storeWrites';
 import type { DocumentType, Quote, QuoteSummary, QuoteTombstone, RemoteChange } from './types';
 
 export async function listQuotes(): Promise<QuoteSummary[]> {
@@ -19,13 +21,13 @@ export async function getQuote(id: string): Promise<Quote> {
 export async function saveQuote(quote: Quote): Promise<Quote> {
   const stamped: Quote = { ...quote, updatedAt: nowIso() };
   return isDesktopShell()
-    ? invokeCommand<Quote>('save_quote', { quote: stamped })
+    ? trackWrite(idOf(stamped.id), () => invokeCommand<Quote>('save_quote', { quote: stamped }))
     : fallback.saveStoredQuote(stamped);
 }
 
 export async function deleteQuote(id: string): Promise<void> {
   if (isDesktopShell()) {
-    await invokeCommand<null>('delete_quote', { id });
+    await trackWrite(id, () => invokeCommand<null>('delete_quote', { id }));
   } else {
     fallback.deleteStoredQuote(id);
   }
@@ -49,18 +51,28 @@ export async function applyRemoteDelete(id: string, deletedAt: string): Promise<
   await applyRemoteChanges([{ kind: 'delete', id, deletedAt }]);
 }
 
-// The desktop store takes one command per change, in order; the fallback store takes the whole
+function idOf(value: unknown): string | undefined {
+  return typeof value === 'string' ? value : undefined;
+}
+
+// The desktop store takes one command per change, in order, but none for a change that the
+// store as a sync read it (`known`) shows to have no effect; the fallback store takes the whole
 // answer at once, since each of its writes rewrites the whole list.
-export async function applyRemoteChanges(changes: readonly RemoteChange[]): Promise<void> {
+export async function applyRemoteChanges(changes: readonly RemoteChange[], known?: KnownStore): Promise<void> {
   if (!isDesktopShell()) {
     fallback.applyRemoteStoredChanges(changes);
     return;
   }
   for (const change of changes) {
+    if (known?.leavesUnchanged(change)) {
+      continue;
+    }
     if (change.kind === 'quote') {
-      await invokeCommand<null>('apply_remote_quote', { quote: change.quote });
+      const { quote } = change;
+      await trackWrite(certainQuote(quote)?.id, () => invokeCommand<null>('apply_remote_quote', { quote }));
     } else {
-      await invokeCommand<null>('apply_remote_delete', { id: change.id, deletedAt: change.deletedAt });
+      const { id, deletedAt } = change;
+      await trackWrite(idOf(id), () => invokeCommand<null>('apply_remote_delete', { id, deletedAt }));
     }
   }
 }

@@ -1,5 +1,7 @@
 import { apiRequest, bearer } from './backendClient';
+import { KnownStore } from './knownStore';
 import { applyRemoteChanges, listAllQuotes, listDeletedQuotes } from './quotes';
+import { markStore } from './storeWrites';
 import type { AuthSession, RemoteChange } from './types';
 
 interface SyncEntry {
@@ -28,6 +30,7 @@ function changeOf(entry: unknown): RemoteChange[] {
 }
 
 export async function syncQuotes(session: AuthSession): Promise<void> {
+  const readAt = markStore();
   const [quotes, tombstones] = await Promise.all([listAllQuotes(), listDeletedQuotes()]);
   const answer = await apiRequest<SyncResponse>('/sync/quotes', {
     method: 'POST',
@@ -41,5 +44,5 @@ export async function syncQuotes(session: AuthSession): Promise<void> {
   if (!Array.isArray(entries)) {
     throw new Error('The sync answer holds no quotes list.');
   }
-  await applyRemoteChanges(entries.flatMap(changeOf));
+  await applyRemoteChanges(entries.flatMap(changeOf), new KnownStore(quotes, tombstones, readAt));
 }
