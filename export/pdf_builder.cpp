@@ -8,6 +8,7 @@
 
 #include "export/fixed_number.h"
 #include "export/pdf_logo.h"
+#include "export/pdf_standard_fonts.h"
 #include "export/pdf_text.h"
 
 namespace rudi::pdf {
@@ -84,7 +85,22 @@ void PdfBuilder::draw_text(std::string_view text, double x, double y, double siz
                            Rgb colour) {
     append_line(content_, "BT {} rg /{} {} Tf 1 0 0 1 {} {} Tm ({}) Tj ET", colour_text(colour),
                 font_name(font), coordinate(size), coordinate(x), coordinate(y),
-                pdf_escape(replace_non_ascii(text)));
+                pdf_escape(win_ansi_bytes(text)));
+}
+
+void PdfBuilder::draw_lines(const std::vector<std::string>& lines, double x, double y, double step,
+                            double size, Font font, Rgb colour) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        draw_text(lines[k], x, y - step * static_cast<double>(k), size, font, colour);
+    }
+}
+
+double PdfBuilder::text_width(std::string_view text, double size, Font font) const {
+    std::uint32_t advance = 0;
+    for (const char byte : win_ansi_bytes(text)) {
+        advance += standard_advance(font, static_cast<unsigned char>(byte));
+    }
+    return advance * size / 1000.0;
 }
 
 void PdfBuilder::draw_logo(double y, double width, double height) {
@@ -146,8 +162,12 @@ std::string PdfBuilder::finish_document() {
                                   width, height, f1, f2, kLogoName, image, 2 * i + 4));
         append_stream_object(out, offsets, "", bytes_of(pages_[i]));
     }
-    append_object(out, offsets, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    append_object(out, offsets, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>");
+    append_object(
+        out, offsets,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    append_object(out, offsets,
+                  "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding "
+                  "/WinAnsiEncoding >>");
     append_stream_object(out, offsets,
                          fmt::format("/Type /XObject /Subtype /Image /Width {} /Height {} "
                                      "/ColorSpace /DeviceRGB /BitsPerComponent 8 ",

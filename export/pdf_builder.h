@@ -36,8 +36,13 @@ class PdfBuilder {
     void fill_rect(double x, double y, double width, double height, Rgb colour);
     void stroke_rect(double x, double y, double width, double height, Rgb colour);
     void draw_line(double x1, double y1, double x2, double y2, double line_width, Rgb colour);
-    // Non-ASCII characters become "?", the string delimiters are escaped; never cut.
+    // The characters of Windows-1252 drawn as themselves, every other one as "?"; never cut.
     void draw_text(std::string_view text, double x, double y, double size, Font font, Rgb colour);
+    // draw_text of each line, line k with its baseline at y - k × step.
+    void draw_lines(const std::vector<std::string>& lines, double x, double y, double step,
+                    double size, Font font, Rgb colour);
+    // How far the text drawn by draw_text advances, in points.
+    double text_width(std::string_view text, double size, Font font) const;
     // The logo with its lower-left corner at (left margin, y).
     void draw_logo(double y, double width, double height);
     void draw_footer();

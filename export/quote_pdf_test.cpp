@@ -249,8 +249,12 @@ TEST(IndicativeQuote, WrappedCellsSetTheRowHeight) {
                                          std::string(20, 'v'))));
     EXPECT_TRUE(has_line(
         page, outline_line("0.850 0.850 0.850", kContentLeft, 578.0, kIndicativeWidth, 38.0)));
-    EXPECT_TRUE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", kUrl.cell_x, 586.0,
+    // The byte wrap would drop the last 15 bytes: the lines are measured instead (35 of these
+    // letters fit the column) and the third one ends in the ellipsis, byte 0x85.
+    EXPECT_TRUE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", kUrl.cell_x, 604.0,
                                          std::string(35, 'u'))));
+    EXPECT_TRUE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", kUrl.cell_x, 586.0,
+                                         std::string(34, 'u') + "\\205")));
     EXPECT_FALSE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", kUrl.cell_x, 577.0,
                                           std::string(15, 'u'))));
 }
@@ -262,9 +266,9 @@ TEST(IndicativeQuote, MoneyFormsKeepTheSignAndTheCurrencyText) {
     quote.sections.push_back({"s1", "S", {item("neg zero", 0.0, -5.0)}});
     const Lines page = pages_of(quote, DocumentType::IndicativeQuote)[0];
     EXPECT_TRUE(has_line(
-        page, text_line("0.050 0.050 0.050", "F2", "7.5", kTotal.cell_x, 632.0, "? -0.00")));
+        page, text_line("0.050 0.050 0.050", "F2", "7.5", kTotal.cell_x, 632.0, "\\200 -0.00")));
     EXPECT_TRUE(has_line(
-        page, text_line("0.050 0.050 0.050", "F1", "7.5", kPrice.cell_x, 632.0, "? -5.00")));
+        page, text_line("0.050 0.050 0.050", "F1", "7.5", kPrice.cell_x, 632.0, "\\200 -5.00")));
 
     quote.currency.clear();
     EXPECT_TRUE(
