@@ -52,6 +52,25 @@ TEST(PdfBuilder, EveryOperationWritesItsOneLine) {
     EXPECT_EQ(parsed.pages[0], expected);
 }
 
+// The six objects of an embedded font follow the logo, and every page names it F3.
+TEST(PdfBuilder, CharactersOutsideWindows1252EmbedAFontAfterTheLogo) {
+    PdfBuilder pdf(595.0, 842.0, false);
+    pdf.draw_text("\xD0\x96 1", 43.0, 672.0, 8.0, Font::F1, grey(0.05));
+    const ParsedPdf parsed = finish(pdf);
+    ASSERT_EQ(parsed.offsets.size(), 13u);
+    EXPECT_NE(parsed.bodies.at(3).find("/F1 5 0 R /F2 6 0 R /F3 8 0 R >>"), std::string::npos);
+    EXPECT_TRUE(parsed.bodies.at(8).starts_with("<< /Type /Font /Subtype /Type0 /BaseFont /"));
+    EXPECT_NE(parsed.bodies.at(8).find("/Encoding /Identity-H /DescendantFonts [9 0 R] "
+                                       "/ToUnicode 12 0 R >>"),
+              std::string::npos);
+    EXPECT_NE(parsed.bodies.at(12).find("<0001> <0416>"), std::string::npos);
+    ASSERT_EQ(parsed.pages.size(), 1u);
+    EXPECT_TRUE(
+        parsed.pages[0][1].starts_with("BT 0.050 0.050 0.050 rg /F3 8.0 Tf 1 0 0 1 43.00 "
+                                       "672.00 Tm [<0001>"))
+        << parsed.pages[0][1];
+}
+
 TEST(PdfBuilder, OnePageDocumentHasSevenObjects) {
     PdfBuilder pdf(595.0, 842.0, false);
     const std::string file = pdf.finish_document();

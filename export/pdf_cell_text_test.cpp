@@ -39,8 +39,8 @@ TEST(StandardFontWidths, HelveticaMetricsOfTheDrawnBytes) {
     EXPECT_DOUBLE_EQ(
         builder().text_width("\xE2\x82\xAC\xE2\x80\x94\xC3\x98\xC2\xB0\xC3\x97", 1000.0, Font::F1),
         556.0 + 1000.0 + 778.0 + 400.0 + 584.0);
-    // A character without a byte is drawn, and measured, as "?".
-    EXPECT_DOUBLE_EQ(builder().text_width("\xD0\x96", 1000.0, Font::F1), 556.0);
+    // A character without a byte is measured in the embedded font that draws it.
+    EXPECT_GT(builder().text_width("\xD0\x96", 1000.0, Font::F1), 0.0);
 }
 
 struct WrapCase {

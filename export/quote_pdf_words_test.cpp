@@ -248,6 +248,31 @@ std::vector<StressQuote> stress_quotes() {
                            "B\xC3\xBCro & Co", "Fit-out \xE2\x80\x94 phase 2"},
                           {"\xE2\x82\xAC 1250.00", "\xE2\x82\xAC 2500.00"}});
     }
+    {
+        // "ceiling lamp", "hanging lamp", "pendant lamp glass", "ceiling light", "lighting"
+        const std::string arabic =
+            "\xD9\x85\xD8\xB5\xD8\xA8\xD8\xA7\xD8\xAD \xD8\xB3\xD9\x82\xD9\x81";
+        const std::string hebrew =
+            "\xD7\x9E\xD7\xA0\xD7\x95\xD7\xA8\xD7\x94 \xD7\xAA\xD7\x9C\xD7\x95\xD7\x99\xD7\x94";
+        const std::string chinese = "\xE5\x90\x8A\xE7\x81\xAF\xE7\x8E\xBB\xE7\x92\x83";
+        const std::string cyrillic =
+            "\xD0\xA1\xD0\xB2\xD0\xB5\xD1\x82\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xB8\xD0\xBA "
+            "\xD0\xBF\xD0\xBE\xD1\x82\xD0\xBE\xD0\xBB\xD0\xBE\xD1\x87\xD0\xBD\xD1\x8B\xD0\xB9";
+        const std::string greek =
+            "\xCE\xA6\xCF\x89\xCF\x84\xCE\xB9\xCF\x83\xCE\xBC\xCF\x8C\xCF\x82";
+        Quote q{"q-5", "Villa " + arabic, "AR-1", "AED", "", "", {}};
+        q.sections.push_back(
+            {"s",
+             cyrillic,
+             {line_item("A1", arabic + " 450", "\xD8\xB4\xD8\xB1\xD9\x83\xD8\xA9", "", 2.0, 1250.0),
+              line_item("H1", hebrew, "Acme", "", 1.0, 10.0),
+              line_item("C1", chinese, "\xE5\x85\xAC\xE5\x8F\xB8", "", 3.0, 20.0),
+              line_item("R1", cyrillic + " " + greek, "Acme", "", 4.0, 30.0),
+              line_item("L1", repeat(chinese, 40), "Acme", "", 4.0, 30.0)}});
+        quotes.push_back({"Arabic, Hebrew, Chinese, Cyrillic, Greek",
+                          q,
+                          {arabic, hebrew, chinese, cyrillic, greek}});
+    }
     return quotes;
 }
 
