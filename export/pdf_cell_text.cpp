@@ -23,14 +23,16 @@ std::string joined_words(std::string_view text, std::string_view separator) {
     return out;
 }
 
-// Where the characters of the text start after its first one, and its end: the places a word
-// too wide for its line may be cut.
+// The places after the first character where a word too wide for its line may be cut (never
+// in front of a mark, which belongs to the character before it), and the word's end.
 std::vector<std::size_t> cut_points(std::string_view text) {
     std::vector<std::size_t> points;
     std::size_t pos = 0;
     while (pos < text.size()) {
         pos += decode_utf8_char(text.substr(pos)).length;
-        points.push_back(pos);
+        if (pos == text.size() || !is_mark(decode_utf8_char(text.substr(pos)).code)) {
+            points.push_back(pos);
+        }
     }
     return points;
 }

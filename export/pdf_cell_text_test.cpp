@@ -83,6 +83,17 @@ TEST(WrapCell, KeepsTheByteWrapWhereItFitsAndBreaksByWidthElsewhere) {
     }
 }
 
+// A word cut to fit its line is never cut in front of a combining mark, so no line starts with
+// one: the acute accent U+0301 stays with its letter.
+TEST(WrapCell, CutsAWordBetweenCharactersWithTheirMarks) {
+    const Lines lines = wrap_cell(measure(Font::F1), 8.2, repeat("e\xCC\x81", 60), 147.0, 30, 3);
+    ASSERT_GE(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(line.starts_with("\xCC\x81")) << line;
+        EXPECT_TRUE(fits_width(builder().text_width(line, 8.2, Font::F1), 147.0)) << line;
+    }
+}
+
 TEST(LineCell, UnchangedWhenItFitsElseWrapped) {
     const MeasureText regular = measure(Font::F1);
     EXPECT_EQ(line_cell(regular, 8.0, "  ", 64.0, 3), Lines{"  "});

@@ -16,6 +16,7 @@
 
 #include "core/utf8.h"
 #include "export/pdf_standard_fonts.h"
+#include "export/pdf_text.h"
 #include "platform/files.h"
 #include "platform/system_fonts.h"
 
@@ -69,14 +70,6 @@ struct Face {
     }
 };
 
-bool is_mark(char32_t c) {
-    const hb_unicode_general_category_t category =
-        hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
-           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || c == 0x200D;
-}
-
 // A stretch of the text in one font and one embedding level, in logical order.
 struct Span {
     std::size_t start;
@@ -88,21 +81,24 @@ struct Span {
 // Rule L2 of the bidirectional algorithm on whole spans: from the highest level down to the
 // lowest odd one, every sequence of spans at that level or above is reversed.
 void reorder_visually(std::vector<Span>& spans) {
-    FriBidiLevel highest = 0;
-    FriBidiLevel lowest_odd = 255;
+    int highest = 0;
+    std::optional<int> lowest_odd;
     for (const Span& span : spans) {
-        highest = std::max(highest, span.level);
+        highest = std::max<int>(highest, span.level);
         if (span.level % 2 == 1) {
-            lowest_odd = std::min(lowest_odd, span.level);
+            lowest_odd = std::min<int>(lowest_odd.value_or(span.level), span.level);
         }
     }
-    for (int level = highest; level >= lowest_odd; --level) {
+    if (!lowest_odd) {
+        return;
+    }
+    for (int level = highest; level >= *lowest_odd; --level) {
         for (auto it = spans.begin(); it != spans.end();) {
             if (it->level < level) {
                 ++it;
                 continue;
             }
-            auto end =
+            const auto end =
                 std::find_if(it, spans.end(), [level](const Span& s) { return s.level < level; });
             std::reverse(it, end);
             it = end;
@@ -393,7 +389,7 @@ std::vector<TextRun> FallbackFonts::layout(std::string_view text, Font font) {
     // A mark is drawn with the character it sits on, and a blank between two characters of one
     // embedded font with that font, so that shaping sees them together.
     for (std::size_t i = 1; i < n; ++i) {
-        if (is_mark(chars[i]) && fonts[i] != fonts[i - 1]) {
+        if ((is_mark(chars[i]) || chars[i] == U'\u200D') && fonts[i] != fonts[i - 1]) {
             if (fonts[i - 1] != TextRun::kStandard && state_->faces[fonts[i - 1]]->has(chars[i])) {
                 fonts[i] = fonts[i - 1];
             } else if (fonts[i] != TextRun::kStandard &&

@@ -1,6 +1,7 @@
 #include "export/pdf_text.h"
 
 #include <fmt/format.h>
+#include <hb.h>
 
 #include <iterator>
 
@@ -18,6 +19,14 @@ bool is_white_space(char32_t c) {
 }
 
 }  // namespace
+
+bool is_mark(char32_t c) {
+    const hb_unicode_general_category_t category =
+        hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
 
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;

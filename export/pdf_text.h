@@ -15,6 +15,9 @@ std::string win_ansi_bytes(std::string_view text);
 // 0x80 up as octal escapes, so that the content stays ASCII.
 std::string pdf_escape(std::string_view text);
 
+// A combining mark (Unicode's categories Mn, Mc and Me): it belongs to the character before it.
+bool is_mark(char32_t c);
+
 // The words of the text: its pieces between runs of Unicode white space.
 std::vector<std::string_view> split_words(std::string_view text);
 

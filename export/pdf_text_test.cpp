@@ -33,6 +33,15 @@ TEST(SafeText, EscapesBackslashParenthesesAndHighBytes) {
     EXPECT_EQ(pdf_escape("\x80\xFF"), "\\200\\377");
 }
 
+TEST(SafeText, CombiningMarksAreMarks) {
+    EXPECT_TRUE(is_mark(0x0301));  // combining acute accent
+    EXPECT_TRUE(is_mark(0x064E));  // Arabic fatha
+    EXPECT_TRUE(is_mark(0x05B8));  // Hebrew qamats
+    EXPECT_FALSE(is_mark(U'e'));
+    EXPECT_FALSE(is_mark(0x0627));  // Arabic alef
+    EXPECT_FALSE(is_mark(U' '));
+}
+
 struct WrapCase {
     const char* name;
     std::string text;

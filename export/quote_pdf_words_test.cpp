@@ -268,7 +268,10 @@ std::vector<StressQuote> stress_quotes() {
               line_item("H1", hebrew, "Acme", "", 1.0, 10.0),
               line_item("C1", chinese, "\xE5\x85\xAC\xE5\x8F\xB8", "", 3.0, 20.0),
               line_item("R1", cyrillic + " " + greek, "Acme", "", 4.0, 30.0),
-              line_item("L1", repeat(chinese, 40), "Acme", "", 4.0, 30.0)}});
+              line_item("L1", repeat(chinese, 40), "Acme", "", 4.0, 30.0),
+              // With its vowel marks, which shaping places on the letters.
+              line_item("D1", "\xD9\x85\xD9\x8E\xD8\xB5\xD9\x92\xD8\xA8\xD9\x8E\xD8\xA7\xD8\xAD",
+                        "Acme", "", 1.0, 1.0)}});
         quotes.push_back({"Arabic, Hebrew, Chinese, Cyrillic, Greek",
                           q,
                           {arabic, hebrew, chinese, cyrillic, greek}});
