@@ -32,7 +32,7 @@ struct Face {
     hb_face_t* face = nullptr;
     hb_font_t* font = nullptr;
     double per_unit = 1.0;  // thousandths of the size per font unit
-    std::map<hb_codepoint_t, std::uint16_t> code_of_glyph;
+    std::map<std::pair<hb_codepoint_t, std::u32string>, std::uint16_t> code_of_glyph;
     std::vector<hb_codepoint_t> glyph_of_code{0};  // code 0 is the font's .notdef
     std::vector<std::u32string> text_of_code{U""};
 
@@ -56,15 +56,14 @@ struct Face {
         return hb_font_get_nominal_glyph(font, c, &glyph) != 0;
     }
 
-    // The content code of the glyph; the first text it stands for is what it extracts as.
+    // The content code of the glyph standing for the text: one code for each pair, so that a
+    // glyph drawn for different texts (a letter alone and with its marks) extracts as each.
     std::uint16_t code_for(hb_codepoint_t glyph, const std::u32string& text) {
-        const auto [at, added] =
-            code_of_glyph.try_emplace(glyph, static_cast<std::uint16_t>(glyph_of_code.size()));
+        const auto [at, added] = code_of_glyph.try_emplace(
+            {glyph, text}, static_cast<std::uint16_t>(glyph_of_code.size()));
         if (added) {
             glyph_of_code.push_back(glyph);
             text_of_code.push_back(text);
-        } else if (text_of_code[at->second].empty()) {
-            text_of_code[at->second] = text;
         }
         return at->second;
     }
@@ -106,13 +105,15 @@ void reorder_visually(std::vector<Span>& spans) {
     }
 }
 
-std::string utf16_hex(const std::u32string& text) {
+// The characters as UTF-16BE in hexadecimal digits, as a ToUnicode map holds them.
+std::string utf16_hex(std::u32string_view text) {
     std::string out;
     for (const char32_t c : text) {
         if (c > 0xFFFF) {
             const char32_t v = c - 0x10000;
-            fmt::format_to(std::back_inserter(out), "{:04X}{:04X}", 0xD800 + (v >> 10),
-                           0xDC00 + (v & 0x3FF));
+            fmt::format_to(std::back_inserter(out), "{:04X}{:04X}",
+                           static_cast<unsigned>(0xD800 + (v >> 10)),
+                           static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
         } else {
             fmt::format_to(std::back_inserter(out), "{:04X}", static_cast<unsigned>(c));
         }
@@ -327,26 +328,43 @@ struct FallbackFonts::State {
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
 
+        // The characters of a cluster (a letter with its marks) go with its first glyph in
+        // reading order that advances, so that readers find them on the line's baseline; the
+        // glyphs of a right-to-left run come out in visual order, so reading order is theirs
+        // backwards.
         std::vector<std::size_t> clusters;
         for (unsigned i = 0; i < count; ++i) {
             clusters.push_back(infos[i].cluster);
         }
         std::sort(clusters.begin(), clusters.end());
         clusters.erase(std::unique(clusters.begin(), clusters.end()), clusters.end());
+        std::vector<std::u32string> texts(count);
+        std::vector<bool> cluster_named(clusters.size(), false);
+        const bool reversed = span.level % 2 == 1;
+        for (unsigned k = 0; k < count; ++k) {
+            const unsigned i = reversed ? count - 1 - k : k;
+            const std::size_t slot = static_cast<std::size_t>(
+                std::lower_bound(clusters.begin(), clusters.end(), infos[i].cluster) -
+                clusters.begin());
+            if (!cluster_named[slot] &&
+                (positions[i].x_advance != 0 || k + 1 == count ||
+                 infos[reversed ? i - 1 : i + 1].cluster != infos[i].cluster)) {
+                const std::size_t end = slot + 1 < clusters.size() ? clusters[slot + 1] : span.end;
+                texts[i] = chars.substr(infos[i].cluster, end - infos[i].cluster);
+                // Readers share a glyph's width among its characters from left to right and
+                // read a right-to-left line from the right: such a glyph's characters are
+                // mapped in reverse so that they come back in their order.
+                if (reversed) {
+                    std::reverse(texts[i].begin(), texts[i].end());
+                }
+                cluster_named[slot] = true;
+            }
+        }
 
         TextRun run;
         run.font = span.font;
-        std::vector<bool> cluster_named(clusters.size(), false);
         for (unsigned i = 0; i < count; ++i) {
-            const auto at = std::lower_bound(clusters.begin(), clusters.end(), infos[i].cluster);
-            const std::size_t slot = static_cast<std::size_t>(at - clusters.begin());
-            std::u32string text;
-            if (!cluster_named[slot]) {
-                const std::size_t end = slot + 1 < clusters.size() ? clusters[slot + 1] : span.end;
-                text = chars.substr(infos[i].cluster, end - infos[i].cluster);
-                cluster_named[slot] = true;
-            }
-            const std::uint16_t code = face.code_for(infos[i].codepoint, text);
+            const std::uint16_t code = face.code_for(infos[i].codepoint, texts[i]);
             const double advance = positions[i].x_advance * face.per_unit;
             run.glyphs.push_back(
                 {code, advance,
@@ -364,12 +382,7 @@ FallbackFonts::~FallbackFonts() = default;
 
 std::vector<TextRun> FallbackFonts::layout(std::string_view text, Font font) {
     const bool bold = font == Font::F2;
-    std::u32string chars;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char d = decode_utf8_char(text.substr(pos));
-        chars += d.code;
-        pos += d.length;
-    }
+    std::u32string chars = characters_of(text);
     const std::size_t n = chars.size();
     std::vector<std::size_t> fonts(n, TextRun::kStandard);
     for (std::size_t i = 0; i < n; ++i) {

@@ -20,6 +20,16 @@ bool is_white_space(char32_t c) {
 
 }  // namespace
 
+std::u32string characters_of(std::string_view text) {
+    std::u32string chars;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char d = decode_utf8_char(text.substr(pos));
+        chars += d.code;
+        pos += d.length;
+    }
+    return chars;
+}
+
 bool is_mark(char32_t c) {
     const hb_unicode_general_category_t category =
         hb_unicode_general_category(hb_unicode_funcs_get_default(), c);

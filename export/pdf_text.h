@@ -15,6 +15,9 @@ std::string win_ansi_bytes(std::string_view text);
 // 0x80 up as octal escapes, so that the content stays ASCII.
 std::string pdf_escape(std::string_view text);
 
+// The characters of a UTF-8 text, each maximal invalid sequence as one U+FFFD.
+std::u32string characters_of(std::string_view text);
+
 // A combining mark (Unicode's categories Mn, Mc and Me): it belongs to the character before it.
 bool is_mark(char32_t c);
 

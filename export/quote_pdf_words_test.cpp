@@ -260,6 +260,13 @@ std::vector<StressQuote> stress_quotes() {
             "\xD0\xBF\xD0\xBE\xD1\x82\xD0\xBE\xD0\xBB\xD0\xBE\xD1\x87\xD0\xBD\xD1\x8B\xD0\xB9";
         const std::string greek =
             "\xCE\xA6\xCF\x89\xCF\x84\xCE\xB9\xCF\x83\xCE\xBC\xCF\x8C\xCF\x82";
+        // Arabic and Hebrew with their vowel marks, which shaping places on the letters, and an
+        // Arabic word with the lam-alef ligature.
+        const std::string marked =
+            "\xD9\x85\xD9\x8E\xD8\xB5\xD9\x92\xD8\xA8\xD9\x8E\xD8\xA7\xD8\xAD";
+        const std::string hebrew_marked =
+            "\xD7\xA9\xD7\x81\xD6\xB8\xD7\x9C\xD7\x95\xD6\xB9\xD7\x9D";
+        const std::string ligature = "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85";
         Quote q{"q-5", "Villa " + arabic, "AR-1", "AED", "", "", {}};
         q.sections.push_back(
             {"s",
@@ -269,12 +276,12 @@ std::vector<StressQuote> stress_quotes() {
               line_item("C1", chinese, "\xE5\x85\xAC\xE5\x8F\xB8", "", 3.0, 20.0),
               line_item("R1", cyrillic + " " + greek, "Acme", "", 4.0, 30.0),
               line_item("L1", repeat(chinese, 40), "Acme", "", 4.0, 30.0),
-              // With its vowel marks, which shaping places on the letters.
-              line_item("D1", "\xD9\x85\xD9\x8E\xD8\xB5\xD9\x92\xD8\xA8\xD9\x8E\xD8\xA7\xD8\xAD",
-                        "Acme", "", 1.0, 1.0)}});
-        quotes.push_back({"Arabic, Hebrew, Chinese, Cyrillic, Greek",
-                          q,
-                          {arabic, hebrew, chinese, cyrillic, greek}});
+              line_item("D1", marked, hebrew_marked, "", 1.0, 1.0),
+              line_item("D2", ligature, "Acme", "", 1.0, 1.0)}});
+        quotes.push_back(
+            {"Arabic, Hebrew, Chinese, Cyrillic, Greek",
+             q,
+             {arabic, hebrew, chinese, cyrillic, greek, marked, hebrew_marked, ligature}});
     }
     return quotes;
 }
