@@ -271,6 +271,9 @@ std::vector<std::string> font_objects(const Face& face, std::size_t index, std::
 }  // namespace
 
 struct FallbackFonts::State {
+    // The installed fonts ranked for each weight, asked for at the first character that needs
+    // them.
+    std::array<std::unique_ptr<platform::SystemFonts>, 2> system_fonts;
     std::vector<std::unique_ptr<Face>> faces;
     std::map<std::pair<std::string, int>, std::size_t> face_of_file;
     std::map<std::pair<char32_t, bool>, std::optional<std::size_t>> face_of_character;
@@ -281,7 +284,11 @@ struct FallbackFonts::State {
             return known->second;
         }
         std::optional<std::size_t> found;
-        if (const std::optional<platform::FontFile> file = platform::font_with_character(c, bold)) {
+        std::unique_ptr<platform::SystemFonts>& ranked = system_fonts[bold ? 1 : 0];
+        if (!ranked) {
+            ranked = std::make_unique<platform::SystemFonts>(bold);
+        }
+        if (const std::optional<platform::FontFile> file = ranked->with_character(c)) {
             const std::pair<std::string, int> key{file->path.string(), file->index};
             const auto loaded = face_of_file.find(key);
             if (loaded != face_of_file.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace rudi::platform {
@@ -11,9 +12,21 @@ struct FontFile {
     int index = 0;
 };
 
-// An installed font with TrueType outlines that has the character, found through fontconfig:
-// the best match for a sans-serif face of the asked weight among those that have it. Nothing
-// when no font on the machine has the character.
-std::optional<FontFile> font_with_character(char32_t c, bool bold);
+// The installed fonts with TrueType outlines as fontconfig ranks them for a sans-serif face
+// of one weight, asked once and then searched for each character.
+class SystemFonts {
+  public:
+    explicit SystemFonts(bool bold);
+    ~SystemFonts();
+    SystemFonts(const SystemFonts&) = delete;
+    SystemFonts& operator=(const SystemFonts&) = delete;
+
+    // The best ranked font that has the character; nothing when no installed font has it.
+    std::optional<FontFile> with_character(char32_t c) const;
+
+  private:
+    struct Ranking;
+    std::unique_ptr<Ranking> ranking_;
+};
 
 }  // namespace rudi::platform
