@@ -10,7 +10,6 @@ namespace rudi::pdf {
 namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
 std::string joined_words(std::string_view text, std::string_view separator) {
     std::string out;
@@ -134,14 +133,17 @@ bool fits_width(double text_width, double width) { return text_width < width + 0
 std::vector<std::string> wrap_cell(const MeasureText& measure, double size, std::string_view text,
                                    double width, std::size_t byte_width, std::size_t max_lines) {
     const LineBreaker breaker(measure, size, width);
-    std::vector<std::string> lines = wrap_words(text, byte_width, kNoLimit);
+    // The byte wrap shows the whole text when it needs no more lines than the cell has and
+    // cuts no word (only a word longer than the byte width is cut).
+    std::vector<std::string> lines = wrap_words(text, byte_width, max_lines + 1);
     bool whole = lines.size() <= max_lines;
-    std::string shown;
+    for (const std::string_view word : split_words(text)) {
+        whole = whole && word.size() <= byte_width;
+    }
     for (const std::string& line : lines) {
         whole = whole && breaker.fits(line);
-        shown += joined_words(line, "");
     }
-    if (whole && shown == joined_words(text, "")) {
+    if (whole) {
         return lines;
     }
     return breaker.lines(text, max_lines);
