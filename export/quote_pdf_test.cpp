@@ -107,22 +107,33 @@ Lines joined(std::initializer_list<Lines> parts) {
     return lines;
 }
 
-// The sample quote's pages as their fixtures hold them, "page N" before each page's lines: the
-// drawn values pinned in one place, while the tests below check the layouts through their names.
-TEST(QuotePdf, SampleQuotePagesMatchTheirFixtures) {
-    for (const auto& [type, name] :
-         {std::pair{DocumentType::IndicativeQuote, "indicative_pages.txt"},
-          std::pair{DocumentType::BoqAdvice, "boq_pages.txt"}}) {
-        std::ifstream file(test::fixture_path(name), std::ios::binary);
-        ASSERT_TRUE(file) << name;
+// Quotes' pages as their fixtures hold them, "page N" before each page's lines: the drawn
+// values pinned in one place, while the tests below check the layouts through their names.
+// The fit-out quote's ASCII texts all fit their cells, so its pages are line for line those
+// of the layouts before texts were measured.
+TEST(QuotePdf, QuotePagesMatchTheirFixtures) {
+    const struct {
+        Quote quote;
+        DocumentType type;
+        const char* fixture;
+    } cases[] = {
+        {test::sample_quote(), DocumentType::IndicativeQuote, "indicative_pages.txt"},
+        {test::sample_quote(), DocumentType::BoqAdvice, "boq_pages.txt"},
+        {test::ascii_fit_out_quote(), DocumentType::IndicativeQuote,
+         "fit_out_indicative_pages.txt"},
+        {test::ascii_fit_out_quote(), DocumentType::BoqAdvice, "fit_out_boq_pages.txt"},
+    };
+    for (const auto& c : cases) {
+        std::ifstream file(test::fixture_path(c.fixture), std::ios::binary);
+        ASSERT_TRUE(file) << c.fixture;
         const std::string expected{std::istreambuf_iterator<char>(file), {}};
         std::string pages;
-        const std::vector<Lines> drawn = pages_of(test::sample_quote(), type);
+        const std::vector<Lines> drawn = pages_of(c.quote, c.type);
         for (std::size_t page = 0; page < drawn.size(); ++page) {
             pages += "page " + std::to_string(page + 1) + "\n";
             for (const std::string& line : drawn[page]) pages += line + "\n";
         }
-        EXPECT_EQ(pages, expected) << name;
+        EXPECT_EQ(pages, expected) << c.fixture;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "export/pdf_layouts.h"
 #include "export/pdf_test_reader.h"
 #include "export/quote_pdf.h"
+#include "export/test_quotes.h"
 #include "platform/folders.h"
 
 namespace rudi::pdf {
@@ -196,6 +198,7 @@ struct StressQuote {
 
 std::vector<StressQuote> stress_quotes() {
     std::vector<StressQuote> quotes;
+    quotes.push_back({"ASCII fit-out", test::ascii_fit_out_quote(), {"Pendant lamp, hand-blown"}});
     {
         Quote q{"q-1", "Amounts", "AM-1", "AED", "", "", {}};
         q.sections.push_back({"s",
@@ -307,9 +310,13 @@ TEST_F(WordsTest, EveryWordInsideItsColumnAndThePageAndNoneOverlapping) {
 }
 
 TEST_F(WordsTest, TextCutAtItsLastLineEndsInAnEllipsis) {
-    const StressQuote long_texts = stress_quotes()[1];
+    const std::vector<StressQuote> quotes = stress_quotes();
+    const auto long_texts = std::find_if(quotes.begin(), quotes.end(), [](const StressQuote& q) {
+        return std::string_view(q.name) == "long texts";
+    });
+    ASSERT_NE(long_texts, quotes.end());
     for (const DocumentType type : {DocumentType::IndicativeQuote, DocumentType::BoqAdvice}) {
-        const std::string text = check_document("cut", long_texts.quote, type);
+        const std::string text = check_document("cut", long_texts->quote, type);
         EXPECT_NE(text.find("\xE2\x80\xA6"), std::string::npos) << text;
     }
 }
