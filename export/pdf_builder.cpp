@@ -176,16 +176,19 @@ void PdfBuilder::draw_lines(const std::vector<std::string>& lines, double x, dou
 }
 
 double PdfBuilder::text_width(std::string_view text, double size, Font font) const {
-    if (!is_win_ansi_text(text)) {
-        double width = 0.0;
-        for (const TextRun& run : fallback_fonts().layout(text, font)) {
-            width += run.width;
-        }
-        return width * size / 1000.0;
-    }
     std::uint32_t advance = 0;
-    for (const char byte : win_ansi_bytes(text)) {
-        advance += standard_advance(font, static_cast<unsigned char>(byte));
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char d = decode_utf8_char(text.substr(pos));
+        const std::optional<unsigned char> byte = d.valid() ? win_ansi_code(d.code) : std::nullopt;
+        if (!byte) {
+            double width = 0.0;
+            for (const TextRun& run : fallback_fonts().layout(text, font)) {
+                width += run.width;
+            }
+            return width * size / 1000.0;
+        }
+        advance += standard_advance(font, *byte);
+        pos += d.length;
     }
     return advance * size / 1000.0;
 }
