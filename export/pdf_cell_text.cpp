@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
+// A byte inside a UTF-8 character, after its first.
+bool is_continuation_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 std::string joined_words(std::string_view text, std::string_view separator) {
     std::string out;
     for (const std::string_view word : split_words(text)) {
@@ -134,11 +137,13 @@ std::vector<std::string> wrap_cell(const MeasureText& measure, double size, std:
                                    double width, std::size_t byte_width, std::size_t max_lines) {
     const LineBreaker breaker(measure, size, width);
     // The byte wrap shows the whole text when it needs no more lines than the cell has and
-    // cuts no word (only a word longer than the byte width is cut).
+    // cuts no character: it cuts only a word longer than the byte width, every byte width.
     std::vector<std::string> lines = wrap_words(text, byte_width, max_lines + 1);
     bool whole = lines.size() <= max_lines;
     for (const std::string_view word : split_words(text)) {
-        whole = whole && word.size() <= byte_width;
+        for (std::size_t cut = byte_width; whole && cut < word.size(); cut += byte_width) {
+            whole = !is_continuation_byte(word[cut]);
+        }
     }
     for (const std::string& line : lines) {
         whole = whole && breaker.fits(line);
