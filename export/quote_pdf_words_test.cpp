@@ -61,8 +61,8 @@ std::string unescaped(std::string text) {
 
 std::vector<Page> pages_of_bbox_html(const std::string& html) {
     static const std::regex page_re(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-    static const std::regex word_re(
-        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    static const std::regex word_re(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" )re"
+                                    R"re(xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
     std::vector<Page> pages;
     std::istringstream lines(html);
     std::string line;
