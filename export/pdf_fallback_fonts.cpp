@@ -58,14 +58,22 @@ struct Face {
 
     // The content code of the glyph standing for the text: one code for each pair, so that a
     // glyph drawn for different texts (a letter alone and with its marks) extracts as each.
+    // When the two-byte codes run out, a glyph takes the code it was first given (a glyph not
+    // seen before then, the .notdef glyph's).
     std::uint16_t code_for(hb_codepoint_t glyph, const std::u32string& text) {
-        const auto [at, added] = code_of_glyph.try_emplace(
-            {glyph, text}, static_cast<std::uint16_t>(glyph_of_code.size()));
-        if (added) {
-            glyph_of_code.push_back(glyph);
-            text_of_code.push_back(text);
+        const auto known = code_of_glyph.find({glyph, text});
+        if (known != code_of_glyph.end()) {
+            return known->second;
         }
-        return at->second;
+        if (glyph_of_code.size() > 0xFFFF) {
+            const auto first = code_of_glyph.lower_bound({glyph, std::u32string()});
+            return first != code_of_glyph.end() && first->first.first == glyph ? first->second : 0;
+        }
+        const auto code = static_cast<std::uint16_t>(glyph_of_code.size());
+        code_of_glyph.emplace(std::pair{glyph, text}, code);
+        glyph_of_code.push_back(glyph);
+        text_of_code.push_back(text);
+        return code;
     }
 };
 
