@@ -220,6 +220,12 @@ std::vector<StressQuote> stress_quotes() {
         quotes.push_back({"long texts", q, {}});
     }
     {
+        Quote q{"q-2b", "Codes", prose(500), prose(200), "", "", {}};
+        q.sections.push_back(
+            {"s", "", {line_item(prose(500), "Item", prose(500), "", 123456.78, 999999.99)}});
+        quotes.push_back({"long code and currency", q, {}});
+    }
+    {
         Quote q{"q-3", repeat("W", 120), repeat("W", 20), "WWW", "", "", {}};
         q.sections.push_back(
             {"s",
