@@ -1,5 +1,6 @@
 // Renders quotes of growing size in both layouts: the time per item should stay flat
-// (linear growth), and the file size is reported alongside.
+// (linear growth), and the file size is reported alongside. The quotes with Arabic and Chinese
+// texts measure the path through fontconfig, HarfBuzz, FriBidi and the font subsets.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,20 @@
 
 namespace {
 
-rudi::Quote quote_with_items(std::int64_t items) {
+// Item texts of the Windows-1252 standard fonts, or Arabic and Chinese ones drawn from
+// embedded fonts.
+enum class Script { Latin, ArabicAndChinese };
+
+std::string item_text(Script script, std::int64_t i) {
+    if (script == Script::Latin) {
+        return "Recessed downlight 12 W warm white with driver";
+    }
+    // "ceiling lamp" in Arabic and "pendant lamp, glass" in Chinese, with the item number.
+    return "\xD9\x85\xD8\xB5\xD8\xA8\xD8\xA7\xD8\xAD \xD8\xB3\xD9\x82\xD9\x81 " +
+           std::to_string(i) + " \xE5\x90\x8A\xE7\x81\xAF\xE3\x80\x81\xE7\x8E\xBB\xE7\x92\x83";
+}
+
+rudi::Quote quote_with_items(std::int64_t items, Script script = Script::Latin) {
     rudi::Quote quote;
     quote.title = "Benchmark tower";
     quote.code = "B-1";
@@ -19,16 +33,15 @@ rudi::Quote quote_with_items(std::int64_t items) {
             quote.sections.push_back({"", "Floor " + std::to_string(i / 100), {}});
         }
         quote.sections.back().items.push_back(
-            {"", "C-" + std::to_string(i), "Recessed downlight 12 W warm white with driver",
-             "Acme Lighting",
+            {"", "C-" + std::to_string(i), item_text(script, i), "Acme Lighting",
              "https://example.com/products/lighting/downlights/" + std::to_string(i),
              static_cast<double>(i % 7) + 0.5, 125.75});
     }
     return quote;
 }
 
-void render(benchmark::State& state, rudi::DocumentType type) {
-    const rudi::Quote quote = quote_with_items(state.range(0));
+void render(benchmark::State& state, rudi::DocumentType type, Script script = Script::Latin) {
+    const rudi::Quote quote = quote_with_items(state.range(0), script);
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string pdf = rudi::pdf::render_quote_pdf(quote, type, "2025-03-07");
@@ -43,6 +56,9 @@ void BM_IndicativeQuote(benchmark::State& state) {
     render(state, rudi::DocumentType::IndicativeQuote);
 }
 void BM_BoqAdvice(benchmark::State& state) { render(state, rudi::DocumentType::BoqAdvice); }
+void BM_IndicativeQuoteArabicChinese(benchmark::State& state) {
+    render(state, rudi::DocumentType::IndicativeQuote, Script::ArabicAndChinese);
+}
 
 BENCHMARK(BM_IndicativeQuote)
     ->RangeMultiplier(2)
@@ -50,6 +66,11 @@ BENCHMARK(BM_IndicativeQuote)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoqAdvice)
+    ->RangeMultiplier(2)
+    ->Range(625, 5000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndicativeQuoteArabicChinese)
     ->RangeMultiplier(2)
     ->Range(625, 5000)
     ->Complexity(benchmark::oN)

@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <iterator>
 #include <span>
 #include <utility>
 
+#include "core/utf8.h"
 #include "export/fixed_number.h"
+#include "export/pdf_fallback_fonts.h"
 #include "export/pdf_logo.h"
+#include "export/pdf_standard_fonts.h"
 #include "export/pdf_text.h"
 
 namespace rudi::pdf {
@@ -53,7 +57,65 @@ std::span<const unsigned char> bytes_of(std::string_view text) {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
+// True when every character of the text has a WinAnsi byte: the standard fonts draw it alone.
+bool is_win_ansi_text(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char d = decode_utf8_char(text.substr(pos));
+        if (!d.valid() || !win_ansi_code(d.code)) {
+            return false;
+        }
+        pos += d.length;
+    }
+    return true;
+}
+
+std::string glyph_code(std::uint16_t code) { return fmt::format("<{:04X}>", code); }
+
+// The operators that draw one run of embedded glyphs from `x`: glyphs without an offset in
+// one TJ array (with a correction where shaping moved a glyph by other than its declared
+// advance), each glyph with an offset at its own place.
+void append_glyphs(std::string& line, const TextRun& run, double x, double y, double size) {
+    double pen = x;
+    bool open = false;
+    for (const PlacedGlyph& glyph : run.glyphs) {
+        const double scale = size / 1000.0;
+        if (glyph.x_offset != 0.0 || glyph.y_offset != 0.0) {
+            if (open) {
+                line += "] TJ";
+                open = false;
+            }
+            fmt::format_to(std::back_inserter(line), " 1 0 0 1 {} {} Tm {} Tj",
+                           fixed_number(pen + glyph.x_offset * scale, 2),
+                           fixed_number(y + glyph.y_offset * scale, 2), glyph_code(glyph.code));
+        } else {
+            if (!open) {
+                fmt::format_to(std::back_inserter(line), " 1 0 0 1 {} {} Tm [",
+                               fixed_number(pen, 2), fixed_number(y, 2));
+                open = true;
+            }
+            line += glyph_code(glyph.code);
+            const double correction = glyph.declared_advance - glyph.advance;
+            if (std::abs(correction) >= 0.05) {
+                fmt::format_to(std::back_inserter(line), " {} ", fixed_number(correction, 1));
+            }
+        }
+        pen += glyph.advance * scale;
+    }
+    if (open) {
+        line += "] TJ";
+    }
+}
+
 }  // namespace
+
+PdfBuilder::~PdfBuilder() = default;
+
+FallbackFonts& PdfBuilder::fallback_fonts() const {
+    if (!fallback_fonts_) {
+        fallback_fonts_ = std::make_unique<FallbackFonts>();
+    }
+    return *fallback_fonts_;
+}
 
 PdfBuilder::PdfBuilder(double page_width, double page_height, bool landscape)
     : page_width_(page_width), page_height_(page_height), landscape_(landscape) {
@@ -82,9 +144,53 @@ void PdfBuilder::draw_line(double x1, double y1, double x2, double y2, double li
 
 void PdfBuilder::draw_text(std::string_view text, double x, double y, double size, Font font,
                            Rgb colour) {
+    if (!is_win_ansi_text(text)) {
+        const std::vector<TextRun> runs = fallback_fonts().layout(text, font);
+        std::string line = fmt::format("BT {} rg", colour_text(colour));
+        double pen = x;
+        for (const TextRun& run : runs) {
+            if (run.font == TextRun::kStandard) {
+                fmt::format_to(std::back_inserter(line), " /{} {} Tf 1 0 0 1 {} {} Tm ({}) Tj",
+                               font_name(font), coordinate(size), fixed_number(pen, 2),
+                               fixed_number(y, 2), pdf_escape(run.bytes));
+            } else {
+                fmt::format_to(std::back_inserter(line), " /F{} {} Tf", run.font + 3,
+                               coordinate(size));
+                append_glyphs(line, run, pen, y, size);
+            }
+            pen += run.width * size / 1000.0;
+        }
+        append_line(content_, "{} ET", line);
+        return;
+    }
     append_line(content_, "BT {} rg /{} {} Tf 1 0 0 1 {} {} Tm ({}) Tj ET", colour_text(colour),
                 font_name(font), coordinate(size), coordinate(x), coordinate(y),
-                pdf_escape(replace_non_ascii(text)));
+                pdf_escape(win_ansi_bytes(text)));
+}
+
+void PdfBuilder::draw_lines(const std::vector<std::string>& lines, double x, double y, double step,
+                            double size, Font font, Rgb colour) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        draw_text(lines[k], x, y - step * static_cast<double>(k), size, font, colour);
+    }
+}
+
+double PdfBuilder::text_width(std::string_view text, double size, Font font) const {
+    std::uint32_t advance = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char d = decode_utf8_char(text.substr(pos));
+        const std::optional<unsigned char> byte = d.valid() ? win_ansi_code(d.code) : std::nullopt;
+        if (!byte) {
+            double width = 0.0;
+            for (const TextRun& run : fallback_fonts().layout(text, font)) {
+                width += run.width;
+            }
+            return width * size / 1000.0;
+        }
+        advance += standard_advance(font, *byte);
+        pos += d.length;
+    }
+    return advance * size / 1000.0;
 }
 
 void PdfBuilder::draw_logo(double y, double width, double height) {
@@ -136,23 +242,39 @@ std::string PdfBuilder::finish_document() {
     }
     append_object(out, offsets,
                   fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, page_count));
+    const std::size_t embedded = fallback_fonts_ ? fallback_fonts_->font_count() : 0;
+    std::string embedded_resources;
+    for (std::size_t i = 0; i < embedded; ++i) {
+        fmt::format_to(std::back_inserter(embedded_resources), " /F{} {} 0 R", i + 3,
+                       image + 1 + 6 * i);
+    }
     const std::string width = fixed_number(page_width_, 0);
     const std::string height = fixed_number(page_height_, 0);
     for (std::size_t i = 0; i < page_count; ++i) {
-        append_object(out, offsets,
-                      fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] "
-                                  "/Resources << /Font << /F1 {} 0 R /F2 {} 0 R >>"
-                                  " /XObject << /{} {} 0 R >> >> /Contents {} 0 R >>",
-                                  width, height, f1, f2, kLogoName, image, 2 * i + 4));
+        append_object(
+            out, offsets,
+            fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] "
+                        "/Resources << /Font << /F1 {} 0 R /F2 {} 0 R{} >>"
+                        " /XObject << /{} {} 0 R >> >> /Contents {} 0 R >>",
+                        width, height, f1, f2, embedded_resources, kLogoName, image, 2 * i + 4));
         append_stream_object(out, offsets, "", bytes_of(pages_[i]));
     }
-    append_object(out, offsets, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    append_object(out, offsets, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>");
+    append_object(
+        out, offsets,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    append_object(out, offsets,
+                  "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding "
+                  "/WinAnsiEncoding >>");
     append_stream_object(out, offsets,
                          fmt::format("/Type /XObject /Subtype /Image /Width {} /Height {} "
                                      "/ColorSpace /DeviceRGB /BitsPerComponent 8 ",
                                      kLogoWidth, kLogoHeight),
                          logo);
+    if (embedded > 0) {
+        for (const std::string& object : fallback_fonts_->objects(image + 1)) {
+            append_object(out, offsets, object);
+        }
+    }
 
     const std::size_t xref_offset = out.size();
     out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets.size() + 1);

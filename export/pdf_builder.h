@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ constexpr Rgb kWhite{1.0, 1.0, 1.0};
 // The two standard fonts every page references: F1 Helvetica, F2 Helvetica-Bold.
 enum class Font { F1, F2 };
 
+class FallbackFonts;
+
 // Builds one PDF 1.4 document in memory: each drawing call appends one operator line to the
 // current page, ensure_space starts a new page when the cursor runs too low, and
 // finish_document serialises everything into the file's bytes.
@@ -32,12 +35,21 @@ class PdfBuilder {
     static constexpr double kFooterBaseline = 28.0;
 
     PdfBuilder(double page_width, double page_height, bool landscape);
+    ~PdfBuilder();
+    PdfBuilder(const PdfBuilder&) = delete;
+    PdfBuilder& operator=(const PdfBuilder&) = delete;
 
     void fill_rect(double x, double y, double width, double height, Rgb colour);
     void stroke_rect(double x, double y, double width, double height, Rgb colour);
     void draw_line(double x1, double y1, double x2, double y2, double line_width, Rgb colour);
-    // Non-ASCII characters become "?", the string delimiters are escaped; never cut.
+    // The characters of Windows-1252 drawn in the standard font, every other one from an
+    // embedded font that has it (U+FFFD's glyph, or "?", when none has); never cut.
     void draw_text(std::string_view text, double x, double y, double size, Font font, Rgb colour);
+    // draw_text of each line, line k with its baseline at y - k × step.
+    void draw_lines(const std::vector<std::string>& lines, double x, double y, double step,
+                    double size, Font font, Rgb colour);
+    // How far the text drawn by draw_text advances, in points.
+    double text_width(std::string_view text, double size, Font font) const;
     // The logo with its lower-left corner at (left margin, y).
     void draw_logo(double y, double width, double height);
     void draw_footer();
@@ -54,6 +66,7 @@ class PdfBuilder {
 
   private:
     void paint_background();
+    FallbackFonts& fallback_fonts() const;
 
     std::vector<std::string> pages_;
     std::string content_;
@@ -62,6 +75,8 @@ class PdfBuilder {
     double page_width_;
     double page_height_;
     bool landscape_;
+    // Made at the first character that the standard fonts lack; measuring needs it too.
+    mutable std::unique_ptr<FallbackFonts> fallback_fonts_;
 };
 
 }  // namespace rudi::pdf

@@ -43,12 +43,32 @@ TEST(PdfBuilder, EveryOperationWritesItsOneLine) {
         "q 0.970 0.970 0.950 rg 36.0 710.0 124.0 32.0 re f Q",
         "q 0.820 0.820 0.820 RG 0.6 w 36.0 710.0 124.0 32.0 re S Q",
         "q 0.050 0.050 0.050 RG 1.6 w 36.0 758.0 m 559.0 758.0 l S Q",
-        "BT 0.050 0.050 0.050 rg /F1 8.2 Tf 1 0 0 1 43.0 672.0 Tm (Caf? \\(old\\) \\\\ new) Tj ET",
+        "BT 0.050 0.050 0.050 rg /F1 8.2 Tf 1 0 0 1 43.0 672.0 Tm (Caf\\351 \\(old\\) \\\\ new) Tj "
+        "ET",
         "BT 1.000 1.000 1.000 rg /F2 10.0 Tf 1 0 0 1 -1.2 -0.0 Tm (Bold) Tj ET",
         "q 94.0 0 0 23.5 36.0 782.0 cm /Logo Do Q",
         footer_line(1),
     };
     EXPECT_EQ(parsed.pages[0], expected);
+}
+
+// The six objects of an embedded font follow the logo, and every page names it F3.
+TEST(PdfBuilder, CharactersOutsideWindows1252EmbedAFontAfterTheLogo) {
+    PdfBuilder pdf(595.0, 842.0, false);
+    pdf.draw_text("\xD0\x96 1", 43.0, 672.0, 8.0, Font::F1, grey(0.05));
+    const ParsedPdf parsed = finish(pdf);
+    ASSERT_EQ(parsed.offsets.size(), 13u);
+    EXPECT_NE(parsed.bodies.at(3).find("/F1 5 0 R /F2 6 0 R /F3 8 0 R >>"), std::string::npos);
+    EXPECT_TRUE(parsed.bodies.at(8).starts_with("<< /Type /Font /Subtype /Type0 /BaseFont /"));
+    EXPECT_NE(parsed.bodies.at(8).find("/Encoding /Identity-H /DescendantFonts [9 0 R] "
+                                       "/ToUnicode 12 0 R >>"),
+              std::string::npos);
+    EXPECT_NE(parsed.bodies.at(12).find("<0001> <0416>"), std::string::npos);
+    ASSERT_EQ(parsed.pages.size(), 1u);
+    EXPECT_TRUE(
+        parsed.pages[0][1].starts_with("BT 0.050 0.050 0.050 rg /F3 8.0 Tf 1 0 0 1 43.00 "
+                                       "672.00 Tm [<0001>"))
+        << parsed.pages[0][1];
 }
 
 TEST(PdfBuilder, OnePageDocumentHasSevenObjects) {
@@ -69,8 +89,11 @@ TEST(PdfBuilder, OnePageDocumentHasSevenObjects) {
     const std::string content = std::string(kPortraitBackground) + "\n" + footer_line(1) + "\n";
     EXPECT_EQ(parsed.bodies.at(4), "<< /Length " + std::to_string(content.size()) +
                                        " >>\nstream\n" + content + "\nendstream");
-    EXPECT_EQ(parsed.bodies.at(5), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    EXPECT_EQ(parsed.bodies.at(6), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>");
+    EXPECT_EQ(parsed.bodies.at(5),
+              "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    EXPECT_EQ(parsed.bodies.at(6),
+              "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding "
+              "/WinAnsiEncoding >>");
     const std::string& image = parsed.bodies.at(7);
     const std::string image_head =
         "<< /Type /XObject /Subtype /Image /Width 360 /Height 90 /ColorSpace /DeviceRGB "

@@ -5,6 +5,7 @@
 
 #include "core/records/quote.h"
 #include "export/pdf_builder.h"
+#include "export/pdf_cell_text.h"
 
 namespace rudi::pdf {
 
@@ -19,6 +20,24 @@ struct TableColumn {
     double header_x;
     double cell_x;
 };
+
+// The room a column's cells have: from where their text starts to `right`, the next column's
+// rule or the table's right edge.
+constexpr double cell_width(const TableColumn& column, double right) {
+    return right - column.cell_x;
+}
+
+// How much taller than one line a cell of `lines` lines, `step` apart, is.
+constexpr double extra_lines(std::size_t lines, double step) {
+    return step * static_cast<double>(lines - 1);
+}
+
+// Texts measured in one of the builder's fonts.
+inline MeasureText measure_in(const PdfBuilder& pdf, Font font) {
+    return [&pdf, font](std::string_view text, double size) {
+        return pdf.text_width(text, size, font);
+    };
+}
 
 // The portrait A4 page set with costings; `date` is the "Generated" text.
 constexpr double kPortraitWidth = 595.0;

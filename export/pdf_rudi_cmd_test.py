@@ -62,6 +62,32 @@ class ExportThroughRudiCmd(unittest.TestCase):
         self.assertEqual(sorted(p.name for p in (self.home / "out").iterdir()),
                          ["BOQ.pdf", "boq.pdf"])
 
+    def test_every_character_comes_back_as_typed(self):
+        texts = ["Pendant \u2014 hand-blown glass, \u00d8 450 mm", "3x1.5mm\u00b2", "360\u00b0",
+                 "800\u00d7450", "\u0645\u0635\u0628\u0627\u062d \u0633\u0642\u0641",
+                 "\u05de\u05e0\u05d5\u05e8\u05d4", "\u540a\u706f",
+                 "\u0421\u0432\u0435\u0442\u0438\u043b\u044c\u043d\u0438\u043a"]
+        quote = {"id": "q-all", "title": "Villa " + texts[4], "code": "VQ-10", "currency": "\u20ac",
+                 "createdAt": "2026-01-01T00:00:00Z", "updatedAt": "2026-01-01T00:00:00Z",
+                 "sections": [{"id": "s", "title": texts[7], "items": [
+                     {"id": str(i), "code": "L-%d" % i, "item": text, "supplier": "Acme",
+                      "url": "", "quantity": 1, "price": 1250} for i, text in enumerate(texts)]}]}
+        self.assertEqual(self.run_cmd("save_quote", {"quote": quote})[0], 0)
+        for document_type in ("indicative", "boq"):
+            target = self.home / (document_type + ".pdf")
+            code, _ = self.run_cmd("export_quote_pdf",
+                                   {"id": "q-all", "documentType": document_type},
+                                   "--save-as", str(target))
+            self.assertEqual(code, 0)
+            subprocess.run(["qpdf", "--check", str(target)], check=True,
+                           stdout=subprocess.DEVNULL)
+            # pdftotext marks right-to-left runs with embedding controls; wrapped texts are
+            # read with one blank for each line break.
+            text = " ".join(self.text_of(target)
+                            .translate({c: None for c in range(0x202A, 0x202F)}).split())
+            for expected in texts + (["\u20ac 1250.00"] if document_type == "indicative" else []):
+                self.assertIn(expected, text)
+
     def test_an_existing_document_is_replaced_whole(self):
         target = self.home / "quote.pdf"
         target.write_bytes(b"x" * 400000)

@@ -1,6 +1,12 @@
 #include "export/pdf_text.h"
 
+#include <fmt/format.h>
+#include <hb.h>
+
+#include <iterator>
+
 #include "core/utf8.h"
+#include "export/pdf_standard_fonts.h"
 
 namespace rudi::pdf {
 namespace {
@@ -10,6 +16,26 @@ bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
            c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+std::u32string characters_of(std::string_view text) {
+    std::u32string chars;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char d = decode_utf8_char(text.substr(pos));
+        chars += d.code;
+        pos += d.length;
+    }
+    return chars;
+}
+
+bool is_mark(char32_t c) {
+    const hb_unicode_general_category_t category =
+        hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+    return category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+           category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 
 std::vector<std::string_view> split_words(std::string_view text) {
@@ -36,6 +62,8 @@ std::vector<std::string_view> split_words(std::string_view text) {
     return words;
 }
 
+namespace {
+
 void append_pieces(std::vector<std::string>& lines, std::string_view text, std::size_t width) {
     for (std::string& piece : hard_wrap(text, width)) {
         lines.push_back(std::move(piece));
@@ -44,13 +72,13 @@ void append_pieces(std::vector<std::string>& lines, std::string_view text, std::
 
 }  // namespace
 
-std::string replace_non_ascii(std::string_view text) {
+std::string win_ansi_bytes(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
         const Utf8Char d = decode_utf8_char(text.substr(pos));
-        out += d.code < 0x80 ? static_cast<char>(d.code) : '?';
+        out += static_cast<char>(win_ansi_code(d.code).value_or('?'));
         pos += d.length;
     }
     return out;
@@ -60,6 +88,11 @@ std::string pdf_escape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 8);
     for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            fmt::format_to(std::back_inserter(out), "\\{:03o}", byte);
+            continue;
+        }
         if (c == '\\' || c == '(' || c == ')') {
             out += '\\';
         }

@@ -12,20 +12,34 @@ using Lines = std::vector<std::string>;
 
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }
 
-TEST(SafeText, NonAsciiBecomesOneQuestionMarkPerCharacter) {
-    EXPECT_EQ(replace_non_ascii("Caf\xC3\xA9"), "Caf?");
-    EXPECT_EQ(replace_non_ascii("\xE2\x82\xAC 5"), "? 5");           // euro sign, three bytes
-    EXPECT_EQ(replace_non_ascii("\xF0\x9F\x98\x80!"), "?!");         // four-byte emoji
-    EXPECT_EQ(replace_non_ascii("tab\there\x01"), "tab\there\x01");  // control characters pass
-    EXPECT_EQ(replace_non_ascii("\xEF\xBF\xBD"
-                                "x"),
+TEST(SafeText, Windows1252CharactersBecomeTheirBytesAndOthersOneQuestionMark) {
+    EXPECT_EQ(win_ansi_bytes("Caf\xC3\xA9"), "Caf\xE9");
+    EXPECT_EQ(win_ansi_bytes("\xE2\x82\xAC 5"), "\x80 5");                // euro sign, three bytes
+    EXPECT_EQ(win_ansi_bytes("\xE2\x80\x94 \xE2\x80\xA6"), "\x97 \x85");  // em dash, ellipsis
+    EXPECT_EQ(win_ansi_bytes("\xF0\x9F\x98\x80!"), "?!");                 // four-byte emoji
+    EXPECT_EQ(win_ansi_bytes("\xD0\x96"), "?");                           // Cyrillic
+    EXPECT_EQ(win_ansi_bytes("tab\there\x01"), "tab\there\x01");          // control characters pass
+    EXPECT_EQ(win_ansi_bytes("\xEF\xBF\xBD"
+                             "x"),
               "?x");
+    EXPECT_EQ(win_ansi_bytes("\xC2\x81"), "?");  // a C1 control: no character of Windows-1252
 }
 
-TEST(SafeText, EscapesBackslashAndParentheses) {
+TEST(SafeText, EscapesBackslashParenthesesAndHighBytes) {
     EXPECT_EQ(pdf_escape("a(b)c\\d"), "a\\(b\\)c\\\\d");
-    EXPECT_EQ(pdf_escape(replace_non_ascii("Caf\xC3\xA9 (old) \\ new")), "Caf? \\(old\\) \\\\ new");
+    EXPECT_EQ(pdf_escape(win_ansi_bytes("Caf\xC3\xA9 (old) \\ new")),
+              "Caf\\351 \\(old\\) \\\\ new");
     EXPECT_EQ(pdf_escape("no change % / < >"), "no change % / < >");
+    EXPECT_EQ(pdf_escape("\x80\xFF"), "\\200\\377");
+}
+
+TEST(SafeText, CombiningMarksAreMarks) {
+    EXPECT_TRUE(is_mark(0x0301));  // combining acute accent
+    EXPECT_TRUE(is_mark(0x064E));  // Arabic fatha
+    EXPECT_TRUE(is_mark(0x05B8));  // Hebrew qamats
+    EXPECT_FALSE(is_mark(U'e'));
+    EXPECT_FALSE(is_mark(0x0627));  // Arabic alef
+    EXPECT_FALSE(is_mark(U' '));
 }
 
 struct WrapCase {
@@ -121,8 +135,8 @@ TEST(HardWrap, CutCharacterIsDrawnAsQuestionMarks) {
     const std::string straddling = repeat('a', 29) + "\xE2\x82\xAC" + repeat('b', 8);
     const Lines pieces = hard_wrap(straddling, 30);
     ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_EQ(replace_non_ascii(pieces[0]), repeat('a', 29) + "?");
-    EXPECT_EQ(replace_non_ascii(pieces[1]), "??" + repeat('b', 8));
+    EXPECT_EQ(win_ansi_bytes(pieces[0]), repeat('a', 29) + "?");
+    EXPECT_EQ(win_ansi_bytes(pieces[1]), "??" + repeat('b', 8));
 }
 
 }  // namespace

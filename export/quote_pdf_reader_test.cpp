@@ -117,7 +117,7 @@ TEST_F(ReaderTest, PdftotextFindsTheIndicativeTexts) {
     for (const char* expected :
          {"Indicative Spec / Costing", "Villa A (phase 2)", "Quote Code", "A-17", "2025-03-07",
           "Grand Total", "AED 1530.88", "Subtotal AED 1530.88", "Subtotal AED 0.00", "Grohe",
-          "Caf? pendant lamp", "3.50", "AED 80.25", "AED 280.88", "RUDI Quote | Page 1",
+          "Caf\xC3\xA9 pendant lamp", "3.50", "AED 80.25", "AED 280.88", "RUDI Quote | Page 1",
           "Final formal quotation to be issued separately."}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
@@ -130,7 +130,7 @@ TEST_F(ReaderTest, PdftotextFindsTheBoqTexts) {
     for (const char* expected :
          {"A-17 - Villa A (phase 2) - BOQ Advice", "Project: A-17 | Generated: 2025-03-07",
           "TOTAL QUANTITY", "CATEGORIES", "Kitchen", "6 units", "0 units", "TAP-1", "Grohe",
-          "ORDER CODE", "DESCRIPTION", "Caf? pendant lamp", "RUDI Quote | Page 1"}) {
+          "ORDER CODE", "DESCRIPTION", "Caf\xC3\xA9 pendant lamp", "RUDI Quote | Page 1"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     EXPECT_EQ(text.find("AED"), std::string::npos);

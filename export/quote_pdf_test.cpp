@@ -107,22 +107,33 @@ Lines joined(std::initializer_list<Lines> parts) {
     return lines;
 }
 
-// The sample quote's pages as their fixtures hold them, "page N" before each page's lines: the
-// drawn values pinned in one place, while the tests below check the layouts through their names.
-TEST(QuotePdf, SampleQuotePagesMatchTheirFixtures) {
-    for (const auto& [type, name] :
-         {std::pair{DocumentType::IndicativeQuote, "indicative_pages.txt"},
-          std::pair{DocumentType::BoqAdvice, "boq_pages.txt"}}) {
-        std::ifstream file(test::fixture_path(name), std::ios::binary);
-        ASSERT_TRUE(file) << name;
+// Quotes' pages as their fixtures hold them, "page N" before each page's lines: the drawn
+// values pinned in one place, while the tests below check the layouts through their names.
+// The fit-out quote's ASCII texts all fit their cells, so its pages are line for line those
+// of the layouts before texts were measured.
+TEST(QuotePdf, QuotePagesMatchTheirFixtures) {
+    const struct {
+        Quote quote;
+        DocumentType type;
+        const char* fixture;
+    } cases[] = {
+        {test::sample_quote(), DocumentType::IndicativeQuote, "indicative_pages.txt"},
+        {test::sample_quote(), DocumentType::BoqAdvice, "boq_pages.txt"},
+        {test::ascii_fit_out_quote(), DocumentType::IndicativeQuote,
+         "fit_out_indicative_pages.txt"},
+        {test::ascii_fit_out_quote(), DocumentType::BoqAdvice, "fit_out_boq_pages.txt"},
+    };
+    for (const auto& c : cases) {
+        std::ifstream file(test::fixture_path(c.fixture), std::ios::binary);
+        ASSERT_TRUE(file) << c.fixture;
         const std::string expected{std::istreambuf_iterator<char>(file), {}};
         std::string pages;
-        const std::vector<Lines> drawn = pages_of(test::sample_quote(), type);
+        const std::vector<Lines> drawn = pages_of(c.quote, c.type);
         for (std::size_t page = 0; page < drawn.size(); ++page) {
             pages += "page " + std::to_string(page + 1) + "\n";
             for (const std::string& line : drawn[page]) pages += line + "\n";
         }
-        EXPECT_EQ(pages, expected) << name;
+        EXPECT_EQ(pages, expected) << c.fixture;
     }
 }
 
@@ -249,8 +260,12 @@ TEST(IndicativeQuote, WrappedCellsSetTheRowHeight) {
                                          std::string(20, 'v'))));
     EXPECT_TRUE(has_line(
         page, outline_line("0.850 0.850 0.850", kContentLeft, 578.0, kIndicativeWidth, 38.0)));
-    EXPECT_TRUE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", kUrl.cell_x, 586.0,
+    // The byte wrap would drop the last 15 bytes: the lines are measured instead (35 of these
+    // letters fit the column) and the third one ends in the ellipsis, byte 0x85.
+    EXPECT_TRUE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", kUrl.cell_x, 604.0,
                                          std::string(35, 'u'))));
+    EXPECT_TRUE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", kUrl.cell_x, 586.0,
+                                         std::string(34, 'u') + "\\205")));
     EXPECT_FALSE(has_line(page, text_line("0.180 0.180 0.180", "F1", "7.0", kUrl.cell_x, 577.0,
                                           std::string(15, 'u'))));
 }
@@ -262,9 +277,9 @@ TEST(IndicativeQuote, MoneyFormsKeepTheSignAndTheCurrencyText) {
     quote.sections.push_back({"s1", "S", {item("neg zero", 0.0, -5.0)}});
     const Lines page = pages_of(quote, DocumentType::IndicativeQuote)[0];
     EXPECT_TRUE(has_line(
-        page, text_line("0.050 0.050 0.050", "F2", "7.5", kTotal.cell_x, 632.0, "? -0.00")));
+        page, text_line("0.050 0.050 0.050", "F2", "7.5", kTotal.cell_x, 632.0, "\\200 -0.00")));
     EXPECT_TRUE(has_line(
-        page, text_line("0.050 0.050 0.050", "F1", "7.5", kPrice.cell_x, 632.0, "? -5.00")));
+        page, text_line("0.050 0.050 0.050", "F1", "7.5", kPrice.cell_x, 632.0, "\\200 -5.00")));
 
     quote.currency.clear();
     EXPECT_TRUE(

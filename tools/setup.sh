@@ -14,6 +14,7 @@ packages=(
   nodejs npm chromium
   python3 python3-openpyxl qpdf poppler-utils unzip libreoffice-calc-nogui
   libsimdjson-dev libxlsxwriter-dev
+  libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-wqy-microhei
 )
 
 # Names that installed packages provide count as installed (Node.js from NodeSource provides npm).

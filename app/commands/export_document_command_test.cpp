@@ -223,7 +223,7 @@ TEST_P(ExportPdfTest, ExactlyBoqChoosesTheBoqAdvice) {
         const char* text;
         const char* media_box;
     } cases[] = {
-        {"boq", "(A-17 - Villa/Phase 2 \\(B?ro\\) - BOQ Advice) Tj", "/MediaBox [0 0 842 595]"},
+        {"boq", "(A-17 - Villa/Phase 2 \\(B\\374ro\\) - BOQ Advice) Tj", "/MediaBox [0 0 842 595]"},
         {"BOQ", "(Indicative Spec / Costing) Tj", "/MediaBox [0 0 595 842]"},
         {"indicative", "(AED 10.00) Tj", "/MediaBox [0 0 595 842]"},
     };

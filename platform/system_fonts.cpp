@@ -1,0 +1,78 @@
+#include "platform/system_fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace rudi::platform {
+namespace {
+
+struct PatternFree {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct FontSetFree {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+
+bool is_truetype(FcPattern* font) {
+    FcChar8* format = nullptr;
+    return FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+           std::string_view(reinterpret_cast<const char*>(format)) == "TrueType";
+}
+
+}  // namespace
+
+struct SystemFonts::Ranking {
+    struct Candidate {
+        FontFile file;
+        FcCharSet* charset;  // owned by the font set
+    };
+    std::unique_ptr<FcFontSet, FontSetFree> fonts;
+    std::vector<Candidate> candidates;
+};
+
+SystemFonts::SystemFonts(bool bold) : ranking_(std::make_unique<Ranking>()) {
+    static std::once_flag initialised;
+    static bool ready = false;
+    std::call_once(initialised, [] { ready = FcInit() == FcTrue; });
+    if (!ready) {
+        return;
+    }
+    const std::unique_ptr<FcPattern, PatternFree> pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    ranking_->fonts.reset(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    if (!ranking_->fonts) {
+        return;
+    }
+    for (int i = 0; i < ranking_->fonts->nfont; ++i) {
+        FcPattern* font = ranking_->fonts->fonts[i];
+        FcChar8* file = nullptr;
+        FcCharSet* charset = nullptr;
+        int index = 0;
+        if (is_truetype(font) && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch) {
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            ranking_->candidates.push_back({{reinterpret_cast<const char*>(file), index}, charset});
+        }
+    }
+}
+
+SystemFonts::~SystemFonts() = default;
+
+std::optional<FontFile> SystemFonts::with_character(char32_t c) const {
+    for (const Ranking::Candidate& candidate : ranking_->candidates) {
+        if (FcCharSetHasChar(candidate.charset, c)) {
+            return candidate.file;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace rudi::platform
