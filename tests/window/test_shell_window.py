@@ -42,6 +42,19 @@ window.webkit.messageHandlers.rudi.postMessage(arguments[0]).then(
 """
 
 
+# Starts an export of quote arguments[0], whose save dialog then waits for an answer, and a
+# list_quotes call: at once when arguments[1] is true, else when the page calls listLater().
+EXPORT_THEN_LIST = """
+window.settled = [];
+const bridge = window.__RUDI_BRIDGE__;
+bridge.invoke('export_quote_pdf', {id: arguments[0], documentType: 'boq'})
+  .then((path) => settled.push('export:' + path), (error) => settled.push('export:' + error));
+window.listLater = () =>
+  bridge.invoke('list_quotes').then(() => settled.push('list'), () => settled.push('list failed'));
+if (arguments[1]) listLater();
+"""
+
+
 def start_window(folders):
     return start(OPTIONS.app, folders, OPTIONS.logs)
 
@@ -232,14 +245,24 @@ class MainWindow(unittest.TestCase):
 
     def test_calls_during_a_save_dialog_wait_for_it(self):
         quote = self.invoke("create_quote")["ok"]
-        self.driver.execute("""
-            window.settled = [];
-            const bridge = window.__RUDI_BRIDGE__;
-            bridge.invoke('export_quote_pdf', {id: arguments[0], documentType: 'boq'})
-              .then((path) => settled.push('export:' + path), (error) => settled.push('export:' + error));
-            bridge.invoke('list_quotes').then(() => settled.push('list'), () => settled.push('list failed'));
-            """, quote["id"])
-        dialog = save_dialog(self.driver, timeout=15)
+        self.driver.execute(EXPORT_THEN_LIST, quote["id"], True)
+        dialog = save_dialog(self.driver)
+        self.assertEqual(self.driver.execute("return settled"), [])
+        cancel_save_dialog(dialog)
+        self.driver.wait_for("return settled.length === 2")
+        self.assertEqual(self.driver.execute("return settled"), ["export:Export cancelled", "list"])
+        self.invoke("delete_quote", {"id": quote["id"]})
+
+    def test_a_call_made_late_in_a_long_save_dialog_still_answers_after_the_export(self):
+        # The export's answer comes after WebKit may have dropped its message's script context,
+        # the later call's well before: the answers still reach the page in the calls' order.
+        quote = self.invoke("create_quote")["ok"]
+        started = time.monotonic()
+        self.driver.execute(EXPORT_THEN_LIST, quote["id"], False)
+        dialog = save_dialog(self.driver)
+        time.sleep(max(0.0, started + 3 - time.monotonic()))
+        self.driver.execute("window.listLater()")
+        time.sleep(max(0.0, started + 6.5 - time.monotonic()))
         self.assertEqual(self.driver.execute("return settled"), [])
         cancel_save_dialog(dialog)
         self.driver.wait_for("return settled.length === 2")
