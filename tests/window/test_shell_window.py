@@ -248,10 +248,7 @@ class MainWindow(unittest.TestCase):
         self.driver.execute(EXPORT_THEN_LIST, quote["id"], True)
         dialog = save_dialog(self.driver)
         self.assertEqual(self.driver.execute("return settled"), [])
-        cancel_save_dialog(dialog)
-        self.driver.wait_for("return settled.length === 2")
-        self.assertEqual(self.driver.execute("return settled"), ["export:Export cancelled", "list"])
-        self.invoke("delete_quote", {"id": quote["id"]})
+        self.cancel_and_expect_the_export_first(dialog, quote)
 
     def test_a_call_made_late_in_a_long_save_dialog_still_answers_after_the_export(self):
         # The export's answer comes after WebKit may have dropped its message's script context,
@@ -264,6 +261,9 @@ class MainWindow(unittest.TestCase):
         self.driver.execute("window.listLater()")
         time.sleep(max(0.0, started + 6.5 - time.monotonic()))
         self.assertEqual(self.driver.execute("return settled"), [])
+        self.cancel_and_expect_the_export_first(dialog, quote)
+
+    def cancel_and_expect_the_export_first(self, dialog, quote):
         cancel_save_dialog(dialog)
         self.driver.wait_for("return settled.length === 2")
         self.assertEqual(self.driver.execute("return settled"), ["export:Export cancelled", "list"])
