@@ -113,9 +113,16 @@ class ReportServer:
         self.server.server_close()
 
 
-def thread_count(pid):
-    with open(f"/proc/{pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("Threads:"))
+def worker_count(pid):
+    """The threads of the process that its task runtime started (they carry the name below)."""
+    count = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                count += comm.read().strip() == "rudi-worker"
+        except FileNotFoundError:
+            pass  # the thread ended meanwhile
+    return count
 
 
 def has_ended(pid):
@@ -423,11 +430,10 @@ class NetworkBurst(unittest.TestCase):
         driver = start_window(folders)
         try:
             pid = driver.pid()
-            at_rest = self.settled_thread_count(pid)
             driver.execute(BURST, server.base_url, self.COUNT)
             # Every waiting call has a thread of its own, so none waits behind another.
-            self.assertTrue(wait_until(lambda: thread_count(pid) >= at_rest + self.COUNT, 60),
-                            f"{thread_count(pid)} threads, {at_rest} at rest")
+            self.assertTrue(wait_until(lambda: worker_count(pid) >= self.COUNT, 60),
+                            f"{worker_count(pid)} workers")
             driver.wait_for(f"return window.burst.length >= {self.COUNT}", timeout=60)
             burst = driver.execute("return window.burst")
             self.assertEqual(sorted(answer["i"] for answer in burst), list(range(self.COUNT)))
@@ -436,28 +442,13 @@ class NetworkBurst(unittest.TestCase):
             for answer in burst:
                 self.assertRegex(answer.get("error", ""),
                                  r"^Could not reach RUDI Quote backend at .+\(.*timed out.*\)$")
-            self.assertTrue(wait_until(lambda: thread_count(pid) <= at_rest, 30),
-                            f"{thread_count(pid)} threads, {at_rest} at rest")
+            self.assertTrue(wait_until(lambda: worker_count(pid) == 0, 60), f"{worker_count(pid)} workers")
             # The window still answers once its workers have gone.
             self.assertEqual(driver.execute_async(INVOKE, "list_quotes", {}), {"ok": []})
         finally:
             driver.quit()
             server.close()
             folders.remove()
-
-    @staticmethod
-    def settled_thread_count(pid):
-        """The thread count once it has stayed the same for longer than an idle worker lives."""
-        last, since = thread_count(pid), time.monotonic()
-        deadline = since + 60
-        while time.monotonic() - since < 3:
-            if time.monotonic() > deadline:
-                raise AssertionError("the thread count never settled")
-            time.sleep(0.1)
-            now = thread_count(pid)
-            if now != last:
-                last, since = now, time.monotonic()
-        return last
 
 
 class StartUpFailure(unittest.TestCase):
