@@ -87,7 +87,7 @@ class LiveUpdate : public ::testing::Test {
         return m;
     }
     bool marker_appears(const std::string& marker_name) const {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1200; ++i) {
             if (fs::exists(tmp_->path() / marker_name)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

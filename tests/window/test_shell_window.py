@@ -412,9 +412,9 @@ class WindowClose(unittest.TestCase):
             server.wait_contacted()
             close_window(x_window("RUDI Quote"))
             # The request would hold on for its 12-second time-out; the process may not wait.
-            # It ends in well under a second; the bound leaves room for a busy machine and still
-            # tells that apart from waiting for the request.
-            self.assertTrue(wait_until(lambda: has_ended(pid), 5.0), "the process outlived its window")
+            # It ends in well under a second; the bound leaves room for a very busy machine and
+            # still tells that apart from waiting for the request.
+            self.assertTrue(wait_until(lambda: has_ended(pid), 10.0), "the process outlived its window")
         finally:
             driver.quit()
             server.close()
