@@ -120,8 +120,8 @@ def worker_count(pid):
         try:
             with open(f"/proc/{pid}/task/{task}/comm") as comm:
                 count += comm.read().strip() == "rudi-worker"
-        except FileNotFoundError:
-            pass  # the thread ended meanwhile
+        except OSError:
+            pass  # the thread ended meanwhile (no such file, or no such process)
     return count
 
 
