@@ -26,14 +26,14 @@ build() {
   cmake --build "$folder"
 }
 
-# Runs ctest with the given arguments; a failure adds the stage and the names of its failed
-# tests to the summary.
+# Runs ctest with the given arguments and the run's temporary folder; a failure adds the stage
+# and the names of its failed tests to the summary.
 run_tests() {
   local stage=$1
   shift
   local log
   log=$(mktemp -p build ctest-XXXXXX.log)
-  ctest "$@" --output-on-failure 2>&1 | tee "$log"
+  TMPDIR=$run_tmp ctest "$@" --output-on-failure 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
   if [ "$status" != 0 ]; then
     local names
@@ -71,15 +71,21 @@ else
 fi
 
 # Every path under the home folder (this checkout aside) and every entry of /tmp but the X
-# server's socket folder, which a desktop system makes at boot and the first X server makes
-# where it is missing.
+# servers' socket folder, which a desktop system makes at boot and the first X server makes
+# where it is missing, and what running X servers and test commands hold meanwhile.
 listing() {
   { find "$HOME" -xdev -path "$PWD" -prune -o -print 2>/dev/null || true
-    find /tmp -mindepth 1 -maxdepth 1 ! -path /tmp/.X11-unix 2>/dev/null || true; } |
+    find /tmp -mindepth 1 -maxdepth 1 ! -path /tmp/.X11-unix ! -name '.X*-lock' \
+      ! -name 'rudi-run-*' 2>/dev/null || true; } |
     LC_ALL=C sort -u -T build
 }
 mkdir -p build
 before=$(listing)
+
+# The tests' private folders go into a temporary folder of this run, so that a second test
+# command on the machine takes none of them for its own leftovers; it must be empty at the end.
+run_tmp=$(mktemp -d /tmp/rudi-run-XXXXXX)
+trap 'rm -rf "$run_tmp"' EXIT
 
 if [ ${#failures[@]} = 0 ]; then
   echo "Running the tests"
@@ -94,7 +100,7 @@ else
   failed "sanitizer build"
 fi
 
-left=$(comm -13 <(printf '%s\n' "$before") <(listing))
+left=$(comm -13 <(printf '%s\n' "$before") <(listing); find "$run_tmp" -mindepth 1 -maxdepth 1)
 if [ -n "$left" ]; then
   echo "The tests left these behind in the home folder or /tmp:" >&2
   printf '%s\n' "$left" >&2
