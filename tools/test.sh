@@ -11,18 +11,14 @@ bash tools/setup.sh || exit 1
 failures=()
 failed() { failures+=("$1"); }
 
-# Builds the folder with the given settings, and says so only when there is something to build.
+# Builds the folder with the given settings. Only a first build is announced: later ones build
+# what changed, and ninja lists it (or says there is no work to do). A dry run cannot tell ahead
+# of time, because the source globs make it rerun CMake every time.
 build() {
   local what=$1 folder=$2
   shift 2
-  local first=0
-  [ -f "$folder/build.ninja" ] || first=1
+  [ -f "$folder/build.ninja" ] || echo "Building $what (a first build takes several minutes)"
   cmake -S . -B "$folder" -G Ninja "$@" >/dev/null || return 1
-  if [ "$first" = 1 ]; then
-    echo "Building $what (a first build takes several minutes)"
-  elif ! ninja -C "$folder" -n | grep -q '^ninja: no work to do'; then
-    echo "Building $what"
-  fi
   cmake --build "$folder"
 }
 
