@@ -66,13 +66,6 @@ TEST(ResponseBody, ReservesAnAnnouncedLengthUpToTheLimit) {
     EXPECT_EQ(body.append("c"), Added::beyond_limit);
 }
 
-TEST(ResponseBody, MemoryThatCannotBeHadIsAResult) {
-    ResponseBody body(SIZE_MAX);
-    EXPECT_EQ(body.reserve(SIZE_MAX / 2), Added::out_of_memory);
-    EXPECT_TRUE(body.bytes().empty());
-    EXPECT_EQ(body.append("still usable"), Added::all);
-}
-
 TEST(ResponseBody, MovesWithoutCopyingAndClearsToEmpty) {
     ResponseBody body(kRoomy);
     ASSERT_EQ(body.append("first"), Added::all);

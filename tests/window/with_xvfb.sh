@@ -16,6 +16,11 @@ export DISPLAY=":$(tr -d '\n' <"$work/display")"
 # Xvfb has no GPU, only Mesa's software GL, in which WebKit's GPU painting threads now and then
 # crash the web process (SkiaGPUWorker in swrast_dri.so); painting on the CPU avoids it.
 export WEBKIT_SKIA_ENABLE_CPU_RENDERING=1
+# The D-Bus session listens in this folder instead of /tmp, so that its socket stays among the
+# test's private files.
+sed -e "s|<listen>unix:tmpdir=/tmp</listen>|<listen>unix:dir=$work</listen>|" \
+    -e 's|<includedir>session.d</includedir>|<includedir>/usr/share/dbus-1/session.d</includedir>|' \
+    /usr/share/dbus-1/session.conf >"$work/session.conf"
 # The X server stays in the machine's network, where its display number is its own; the command
 # and its D-Bus session go into a network of their own and reach the screen by its socket file.
-"$(dirname "$0")/private_network.sh" dbus-run-session -- "$@"
+"$(dirname "$0")/private_network.sh" dbus-run-session --config-file="$work/session.conf" -- "$@"
