@@ -3,10 +3,11 @@
 Run as: python3 bench/large_body_timeout.py BUILD/tools/rudi-cmd/rudi-cmd
 
 A server on 127.0.0.1 sends bodies of several sizes at several paces; rudi-cmd downloads each as
-an update installer (whose digest never matches, so nothing is saved). Each line gives the time
-from the start of rudi-cmd to its exit, its peak memory and its answer. A body that is still
-arriving after 12 seconds must end within about half a second of 12 s, whatever its size and pace;
-one that arrives whole in time is hashed afterwards, which adds to its line's time.
+an update installer (whose digest never matches, so nothing is saved; the manifest's size lets
+each body through). Each line gives the time from the start of rudi-cmd to its exit, its peak
+memory and its answer. A body that is still arriving after 12 seconds must end within about half
+a second of 12 s, whatever its size and pace; one that arrives whole in time is hashed
+afterwards, which adds to its line's time.
 """
 
 import json
@@ -83,7 +84,7 @@ def main():
                                                  "full" if pace is None else pace)
             manifest = {"appName": "RUDI Quote", "platform": "windows", "version": "9.9.9",
                         "buildCommit": "bench", "filename": "setup.exe", "downloadUrl": url,
-                        "sha256": "00", "size": 0, "mandatory": False}
+                        "sha256": "00", "size": size or 1 << 62, "mandatory": False}
             start = time.monotonic()
             child = subprocess.Popen([rudi_cmd, "apply_update", json.dumps({"manifest": manifest})],
                                      env=env, stdout=subprocess.PIPE, text=True)

@@ -58,9 +58,11 @@ Result<BackendResponse> relay(const BackendRequest& request, const HttpClientOpt
         http.headers.push_back({"Content-Type", "application/json"});
         http.body = json::to_json(*request.body);
     }
+    http.max_body_bytes = backend_answer_limit;
 
     auto response = client->send(http);
     if (!response) return fail(unreachable_backend_text(response.error()));
+    if (response->body_too_large) return fail(backend_answer_too_large_text());
     return BackendResponse{response->status, body_of(*response)};
 }
 
@@ -70,6 +72,11 @@ std::string unreachable_backend_text(std::string_view client_error) {
     return fmt::format(
         "Could not reach RUDI Quote backend at {}. Check internet connection or VPN/firewall. ({})",
         backend_host(), client_error);
+}
+
+std::string backend_answer_too_large_text() {
+    return fmt::format("Backend answer too large: more than {} MiB",
+                       backend_answer_limit / (1024 * 1024));
 }
 
 Result<BackendResponse> api_request(const BackendRequest& request,

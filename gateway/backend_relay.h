@@ -42,9 +42,17 @@ Status check_backend_method(std::string_view method);
 // (<client error>)": how the relay fails when no answer can be had.
 std::string unreachable_backend_text(std::string_view client_error);
 
-// Sends one request and hands back status and JSON body whatever the status; fails only when
-// the client cannot be built, the path or method is refused, or no answer can be had (none
-// arrives, or memory runs out for the request or the answer): unreachable_backend_text.
+// The most bytes of an answer body that the relay reads: twice the sync answer of an account
+// of 20,000 quotes of 24 line items each (130 MiB).
+inline constexpr std::uint64_t backend_answer_limit = 256 * 1024 * 1024;
+
+// "Backend answer too large: more than 256 MiB"
+std::string backend_answer_too_large_text();
+
+// Sends one request and hands back status and JSON body whatever the status; fails when the
+// client cannot be built, the path or method is refused, or no answer can be had (none
+// arrives, or memory runs out for the request or the answer): unreachable_backend_text; and
+// when the answer's body is longer than backend_answer_limit: backend_answer_too_large_text.
 Result<BackendResponse> api_request(const BackendRequest& request,
                                     const HttpClientOptions& options = {});
 

@@ -287,14 +287,34 @@ TEST_F(LiveRelay, ResponseHeadersBeyondTheClientsLimitsAreTooLarge) {
     }
 }
 
-// The body grows in one block while it arrives in small pieces; it comes out whole.
+// The body arrives in small pieces, into one block made at once for a length told in advance
+// or grown for one sent in chunks; it comes out whole.
 TEST_F(LiveRelay, ReadsALargeBodyWhole) {
-    constexpr std::size_t size = 40 * 1024 * 1024 + 3;
-    auto response = relay(
-        {https_base(), "GET", fmt::format("/json-text/{}", size), std::nullopt, std::nullopt});
-    ASSERT_TRUE(response) << response.error();
-    ASSERT_TRUE(response->body.is_string());
-    EXPECT_EQ(response->body.as_string(), std::string(size - 2, 'a'));
+    constexpr std::size_t size = 8 * 1024 * 1024 + 3;
+    for (const char* form : {"", "/chunked"}) {
+        auto response = relay({https_base(), "GET", fmt::format("/json-text/{}{}", size, form),
+                               std::nullopt, std::nullopt});
+        ASSERT_TRUE(response) << form << ": " << response.error();
+        ASSERT_TRUE(response->body.is_string()) << form;
+        EXPECT_EQ(response->body.as_string(), std::string(size - 2, 'a')) << form;
+    }
+}
+
+// An answer that announces more than the relay reads fails before any of its body is read.
+TEST_F(LiveRelay, AnAnswerBeyondTheLimitFailsNamingIt) {
+    EXPECT_EQ(backend_answer_too_large_text(), "Backend answer too large: more than 256 MiB");
+    for (std::uint64_t size : {backend_answer_limit + 1, std::uint64_t{1} << 62}) {
+        auto response = relay(
+            {https_base(), "GET", fmt::format("/announce/{}", size), std::nullopt, std::nullopt});
+        ASSERT_FALSE(response) << size;
+        EXPECT_EQ(response.error(), backend_answer_too_large_text()) << size;
+    }
+    // One that announces what it may send but never sends it is an answer without a body.
+    auto within = relay({https_base(), "GET", fmt::format("/announce/{}", backend_answer_limit),
+                         std::nullopt, std::nullopt});
+    ASSERT_TRUE(within) << within.error();
+    EXPECT_EQ(within->status, 200);
+    EXPECT_EQ(within->body, json::Value(json::Object{}));
 }
 
 TEST_F(LiveRelay, TokenWithLineBreakIsRefusedBeforeAnythingIsSent) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -111,6 +112,8 @@ struct Exchange {
     long status = 0;
     bool headers_complete = false;  // the final (non-1xx) status line and headers arrived
     bool out_of_memory = false;     // the body outgrew the memory to be had
+    bool too_large = false;         // the body is, or is announced as, beyond the caller's limit
+    bool body_expected = true;      // false for a HEAD request, whose answer has no body
     ResponseBody body;
     Result<void> outcome;  // the transfer's own failure, if any
     std::optional<std::string> redirect_url;
@@ -120,23 +123,43 @@ struct Exchange {
 // libcurl's callbacks run inside its C frames, so they throw nothing: a failure becomes a
 // short count, which stops the transfer, and the exchange says why.
 
+// Whether the transfer goes on after the body took in (or made room for) some bytes.
+bool keeps_going(Exchange& exchange, ResponseBody::Added added) {
+    exchange.too_large = added == ResponseBody::Added::beyond_limit;
+    exchange.out_of_memory = added == ResponseBody::Added::out_of_memory;
+    return added == ResponseBody::Added::all;
+}
+
+// A body whose length the headers announce gets its block at once, or is refused before any of
+// it is read when that length is beyond the limit or the memory to be had.
+bool takes_announced_body(Exchange& exchange, long code) {
+    if (!exchange.body_expected || code == 204 || code == 304) return true;
+    curl_off_t length = -1;
+    curl_easy_getinfo(exchange.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length <= 0) return true;
+    if (static_cast<std::uint64_t>(length) > exchange.body.limit())
+        return keeps_going(exchange, ResponseBody::Added::beyond_limit);
+    return keeps_going(exchange, exchange.body.reserve(static_cast<std::size_t>(length)));
+}
+
 size_t on_header(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
     std::string_view line(data, size * count);
     if (line == "\r\n" || line == "\n") {
         long code = 0;
         curl_easy_getinfo(exchange->easy, CURLINFO_RESPONSE_CODE, &code);
-        if (code >= 200) exchange->headers_complete = true;
+        if (code >= 200) {
+            exchange->headers_complete = true;
+            if (!takes_announced_body(*exchange, code)) return 0;
+        }
     }
     return size * count;
 }
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
-    if (!exchange->body.append(std::string_view(data, size * count))) {
-        exchange->out_of_memory = true;
+    if (!keeps_going(*exchange, exchange->body.append(std::string_view(data, size * count))))
         return 0;
-    }
     return size * count;
 }
 
@@ -153,6 +176,9 @@ bool header_line_too_long(CURLcode code, const char* error_text, const Exchange&
 
 std::string transfer_failure_text(CURLcode code, const char* error_text, const Exchange& exchange) {
     if (exchange.out_of_memory) return out_of_memory_text();
+    if (exchange.too_large) {
+        return fmt::format("Response body larger than {} bytes", exchange.body.limit());
+    }
     if (header_line_too_long(code, error_text, exchange)) {
         return fmt::format("Too large response header: a line of {} bytes or more",
                            CURL_MAX_HTTP_HEADER);
@@ -218,6 +244,9 @@ Result<Exchange> exchange_once(const HttpRequest& request, const Settings& setti
     CURL* h = easy.get();
     Exchange exchange;
     exchange.easy = h;
+    exchange.body_expected = request.method != "HEAD";
+    exchange.body = ResponseBody(static_cast<std::size_t>(
+        std::min<std::uint64_t>(request.max_body_bytes, std::numeric_limits<std::size_t>::max())));
     char error_text[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(h, CURLOPT_CURLU, url->get());
@@ -316,6 +345,7 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
         }
         HttpResponse response;
         response.status = static_cast<std::uint16_t>(exchange->status);
+        response.body_too_large = exchange->too_large;
         if (exchange->outcome) {
             response.body = std::move(exchange->body);
         } else {

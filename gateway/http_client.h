@@ -29,6 +29,9 @@ struct HttpRequest {
     std::string url;
     std::vector<HttpHeader> headers;
     std::optional<std::string> body;
+    // The most body bytes the caller takes from the answer. A longer body, or an answer that
+    // announces one, stops the transfer at once and keeps nothing of it.
+    std::uint64_t max_body_bytes = 0;
 };
 
 struct HttpResponse {
@@ -36,6 +39,7 @@ struct HttpResponse {
     // The whole body, or the client's own text for a failure while reading it (the total
     // time-out included); a partly read body is never kept.
     Result<ResponseBody> body;
+    bool body_too_large = false;  // the body failed for being longer than max_body_bytes
 };
 
 // The client's own text for a request that ran out of memory (libcurl's wording).

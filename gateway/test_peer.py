@@ -7,7 +7,10 @@ Routes (any method; a query string is ignored unless named):
   /redirect-to/<base64url URL>     302 to that URL
   /slowbody[/...]                  200 with a declared body that never comes
   /headers/<count>/<n>[/...]       200 and {} after <count> header lines of <n> bytes each
-  /json-text/<n>[/...]             200 with a JSON string of <n> bytes as the body
+  /json-text/<n>[/chunked][/...]   200 with a JSON string of <n> bytes as the body (of a length
+                                   told in advance, or in chunks)
+  /announce/<n>[/...]              200 announcing a body of <n> bytes, then the connection closes
+  /endless[/...]                   200 with a chunked body that never ends
 
 Prints the port on the first line of standard output once it listens. Runs until killed.
 """
@@ -20,6 +23,8 @@ import sys
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import urlsplit
+
+CHUNK = 1 << 20
 
 
 def _unpadded_b64(text):
@@ -53,7 +58,20 @@ class Handler(BaseHTTPRequestHandler):
             self._send(200, b"{}", lines)
         elif route == "json-text":
             size = int(parts[1])
-            self._send(200, b'"' + b"a" * (size - 2) + b'"')
+            body = b'"' + b"a" * (size - 2) + b'"'
+            if parts[2:3] == ["chunked"]:
+                self._send_chunks(body[i:i + CHUNK] for i in range(0, len(body), CHUNK))
+            else:
+                self._send(200, body)
+        elif route == "announce":
+            self.send_response(200)
+            self.send_header("Content-Length", parts[1])
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+        elif route == "endless":
+            piece = b"x" * CHUNK
+            self._send_chunks(iter(lambda: piece, None))
         elif route == "slowbody":
             self.send_response(200)
             self.send_header("Content-Length", "100")
@@ -87,6 +105,18 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
+        self.close_connection = True
+
+    def _send_chunks(self, pieces):
+        self.send_response(200)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        try:
+            for piece in pieces:
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+            self.wfile.write(b"0\r\n\r\n")
+        except OSError:
+            pass  # the client stopped reading
         self.close_connection = True
 
     def __getattr__(self, name):

@@ -33,7 +33,7 @@ TEST(LiveTimeout, EveryExchangeEndsAfterTheTotalTimeOut) {
         std::launch::async, [&] { return check_update_manifest(stalling_base, "0.1.14"); });
     auto download_stalling = std::async(std::launch::async, [&] {
         UpdateManifest m{"a",           "b",  "c", "d",          "setup.sh",
-                         stalling_base, "00", 0,   std::nullopt, false};
+                         stalling_base, "00", 100, std::nullopt, false};
         return apply_update(m);
     });
 

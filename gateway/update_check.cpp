@@ -1,5 +1,7 @@
 #include "gateway/update_check.h"
 
+#include <fmt/format.h>
+
 #include <new>
 
 #include "core/json/writer.h"
@@ -71,6 +73,7 @@ Result<UpdateCheckResult> check(std::string_view api_base_url, std::string_view 
 
     HttpRequest request;
     request.url = d.requestUrl;
+    request.max_body_bytes = update_document_limit;
     auto response = client->send(request);
     if (!response) return fail(response.error());
     d.httpStatus = response->status;
@@ -81,6 +84,10 @@ Result<UpdateCheckResult> check(std::string_view api_base_url, std::string_view 
     }
     if (response->status < 200 || response->status > 299) {
         return fail("Update check failed with HTTP " + status_text(response->status));
+    }
+    if (response->body_too_large) {
+        return fail(fmt::format("Update document too large: more than {} MiB",
+                                update_document_limit / (1024 * 1024)));
     }
     if (!response->body) return fail(response->body.error());
     auto manifest = read_update_manifest(response->body->bytes());

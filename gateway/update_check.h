@@ -32,9 +32,14 @@ void write_update_check_result(const UpdateCheckResult& result, std::string& out
 // version as given.
 std::string update_request_url(std::string_view api_base_url, std::string_view current_version);
 
+// The most bytes of the update document that the check reads: the document is a few hundred
+// bytes, its release notes a few kilobytes.
+inline constexpr std::uint64_t update_document_limit = 1024 * 1024;
+
 // Asks the backend for the latest Windows release and offers it when its version is newer than
 // the running one. Failures are the client's own texts, "Update check failed with HTTP <code>
-// <reason>" for a status outside 200 to 299, and "error decoding response body".
+// <reason>" for a status outside 200 to 299, "Update document too large: more than 1 MiB" and
+// "error decoding response body".
 Result<UpdateCheckResult> check_update_manifest(std::string_view api_base_url,
                                                 std::string_view current_version,
                                                 const HttpClientOptions& options = {});

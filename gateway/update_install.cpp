@@ -1,5 +1,7 @@
 #include "gateway/update_install.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <new>
 
@@ -42,10 +44,17 @@ Status download_and_start(const UpdateManifest& manifest, const HttpClientOption
 
     HttpRequest request;
     request.url = manifest.downloadUrl;
+    request.max_body_bytes = manifest.size;
     auto response = client->send(request);
     if (!response) return fail(response.error());
     if (response->status < 200 || response->status > 299) {
         return fail("Update download failed with HTTP " + status_text(response->status));
+    }
+    if (response->body_too_large) {
+        return fail(
+            fmt::format("Update download too large: more than the manifest's size of {} "
+                        "bytes",
+                        manifest.size));
     }
     if (!response->body) return fail(response->body.error());
     const std::string_view bytes = response->body->bytes();

@@ -18,7 +18,9 @@ std::filesystem::path update_download_folder();
 
 // Downloads the installer, checks its SHA-256 digest against the manifest (letters compared
 // in lower case), saves it in the download folder under the sanitised filename and starts it.
-// Nothing is written before the digest matches.
+// A download longer than the manifest's size stops as soon as it is: "Update download too
+// large: more than the manifest's size of <size> bytes". Nothing is written before the digest
+// matches.
 Status apply_update(const UpdateManifest& manifest, const HttpClientOptions& options = {});
 
 }  // namespace rudi::gateway

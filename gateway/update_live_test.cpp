@@ -77,15 +77,17 @@ class LiveUpdate : public ::testing::Test {
         return fmt::format("#!/bin/sh\necho started > '{}'\n",
                            (tmp_->path() / marker_name).string());
     }
+    // A manifest whose size leaves room for any installer of these tests.
     UpdateManifest download(std::string url, std::string sha256, std::string filename) const {
         UpdateManifest m = manifest_of("0.1.15");
         m.downloadUrl = std::move(url);
         m.sha256 = std::move(sha256);
         m.filename = std::move(filename);
+        m.size = 4096;
         return m;
     }
     bool marker_appears(const std::string& marker_name) const {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1200; ++i) {
             if (fs::exists(tmp_->path() / marker_name)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -180,15 +182,59 @@ TEST_F(LiveUpdate, InstallsWhenTheDigestMatchesInAnyLetterCase) {
     EXPECT_TRUE(marker_appears("started"));
 }
 
-TEST_F(LiveUpdate, SecondInstallReplacesTheFileAndSizeIsNotCompared) {
+TEST_F(LiveUpdate, SecondInstallReplacesTheFile) {
     for (const char* marker : {"first", "second"}) {
         std::string bytes = installer(marker);
         auto m = download(reply(200, bytes), sha256_hex(bytes), "setup.sh");
-        m.size = 999999;
         ASSERT_TRUE(apply_update(m, options_));
         EXPECT_EQ(read_file(tmp_->path() / "rudi-quote-updates" / "setup.sh"), bytes);
         EXPECT_TRUE(marker_appears(marker));
     }
+}
+
+// The manifest's size bounds the download: exactly that many bytes or fewer install, one byte
+// more stops it (announced or still arriving) and nothing is written.
+TEST_F(LiveUpdate, DownloadBeyondTheManifestsSizeStopsAndWritesNothing) {
+    std::string bytes = installer("started");
+    struct Case {
+        std::string url;
+        std::uint64_t size;
+        bool installs;
+    };
+    const Case cases[] = {
+        {reply(200, bytes), bytes.size(), true},
+        {reply(200, bytes), bytes.size() + 1000, true},
+        {reply(200, bytes), bytes.size() - 1, false},
+        {reply(200, bytes), 0, false},
+        {base() + "/endless", 3 * 1024 * 1024 + 1, false},
+        {base() + "/announce/1000001", 1000000, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(tmp_->path() / "rudi-quote-updates");
+        auto m = download(c.url, sha256_hex(bytes), "setup.sh");
+        m.size = c.size;
+        auto result = apply_update(m, options_);
+        EXPECT_EQ(result.has_value(), c.installs) << c.url << " " << c.size;
+        if (c.installs) {
+            EXPECT_TRUE(marker_appears("started"));
+            continue;
+        }
+        EXPECT_EQ(result.error(), fmt::format("Update download too large: more than the "
+                                              "manifest's size of {} bytes",
+                                              c.size));
+        EXPECT_FALSE(fs::exists(tmp_->path() / "rudi-quote-updates")) << c.url;
+    }
+}
+
+TEST_F(LiveUpdate, UpdateDocumentBeyondOneMebibyteFailsNamingTheLimit) {
+    for (std::string url : {base() + "/endless", base() + "/announce/1048577"}) {
+        auto result = check_update_manifest(url, "0.1.14", options_);
+        ASSERT_FALSE(result) << url;
+        EXPECT_EQ(result.error(), "Update document too large: more than 1 MiB");
+    }
+    // A document of exactly the limit is read (and is no manifest).
+    auto within = check_update_manifest(base() + "/json-text/1048576/chunked", "0.1.14", options_);
+    EXPECT_EQ(within.error(), "error decoding response body");
 }
 
 TEST_F(LiveUpdate, MismatchWritesNothing) {

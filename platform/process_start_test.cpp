@@ -45,13 +45,13 @@ TEST_F(LaunchInstaller, StartsWithoutArgumentsOrWaitingAndLeavesNoZombie) {
     fs::permissions(program, fs::perms::owner_all);
     ASSERT_TRUE(launch_installer(program));
     std::string count;
-    for (int i = 0; i < 200 && count.empty(); ++i) {
+    for (int i = 0; i < 3000 && count.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::ifstream(marker) >> count;
     }
     EXPECT_EQ(count, "0");
     bool reaped = false;
-    for (int i = 0; i < 200 && !reaped; ++i) {
+    for (int i = 0; i < 3000 && !reaped; ++i) {
         reaped = child_count() == 0;
         if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

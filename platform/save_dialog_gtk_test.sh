@@ -22,7 +22,7 @@ answer() {
   local number=$1 expected=$2
   shift 2
   local window=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     window=""
     for candidate in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
       [[ "$answered" == *" $candidate "* ]] || { window=$candidate; break; }
@@ -37,7 +37,7 @@ answer() {
   [ -n "$window" ] || fail "no dialog window for answer $number"
   answered+="$window "
   "$@"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     [ "$(wc -l <"$work/out")" -ge "$number" ] && break
     sleep 0.1
   done

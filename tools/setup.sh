@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
   libcurl4-openssl-dev libssl-dev openssl libzip-dev libbrotli-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  xvfb xauth xdotool x11-utils procps dbus dbus-x11 imagemagick
+  xvfb xauth xdotool x11-utils procps iproute2 util-linux dbus dbus-x11 imagemagick
   nodejs npm chromium
   python3 python3-openpyxl qpdf poppler-utils unzip libreoffice-calc-nogui
   libsimdjson-dev libxlsxwriter-dev

@@ -54,4 +54,20 @@ else:
     print("Sign in as admin with the password you chose.")
 PY
 
+# GTK's accessibility bridge looks for the desktop's accessibility bus when the window starts,
+# and where there is none (a machine without at-spi2-core, a session without a desktop) it prints
+# an error that reads like one of the program's. It stays off where no such bus can be found, and
+# on where one is, so that assistive technologies keep working.
+accessibility_bus() {
+  [ -n "${AT_SPI_BUS_ADDRESS:-}" ] && return 0
+  xprop -root AT_SPI_BUS 2>/dev/null | grep -q '^AT_SPI_BUS(STRING)' && return 0
+  local method
+  for method in ListNames ListActivatableNames; do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      "org.freedesktop.DBus.$method" 2>/dev/null | grep -q '"org.a11y.Bus"' && return 0
+  done
+  return 1
+}
+accessibility_bus || export NO_AT_BRIDGE=1
+
 build/app/startup/rudi-quote

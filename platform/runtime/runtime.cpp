@@ -1,5 +1,7 @@
 #include "platform/runtime/runtime.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -33,6 +35,7 @@ struct Runtime::State {
     bool stopping = false;
 
     void work() {
+        pthread_setname_np(pthread_self(), worker_thread_name);
         std::unique_lock lock(mutex);
         for (;;) {
             task_queued.wait_for(lock, idle_limit, [this] { return !queue.empty() || stopping; });

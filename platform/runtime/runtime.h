@@ -8,9 +8,12 @@ namespace rudi::platform {
 
 // A small multi-threaded task runtime: a task that waits on the network never holds back
 // another, because a new worker starts whenever none is free. A worker that finds nothing to
-// do for two seconds ends, so a burst of tasks leaves no threads behind.
+// do for two seconds ends, so a burst of tasks leaves no threads behind. Workers are named
+// worker_thread_name, so that a look at the process's threads tells them apart.
 class Runtime {
   public:
+    static constexpr const char* worker_thread_name = "rudi-worker";
+
     Runtime();
     // Waits for nothing: idle workers end, tasks not yet started are dropped, and a running
     // task goes on to its end on its own thread unless the process ends first.

@@ -7,12 +7,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -60,11 +61,15 @@ class Countdown {
     int left_;
 };
 
-// The threads of this process, counted by the kernel.
-std::size_t thread_count() {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                      std::filesystem::directory_iterator()));
+// The runtime's workers among the threads of this process, as the kernel names them.
+std::size_t worker_count() {
+    std::size_t count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == Runtime::worker_thread_name) ++count;
+    }
+    return count;
 }
 
 // Waits until the condition holds; the bound only keeps a broken runtime from hanging the run.
@@ -76,23 +81,6 @@ bool eventually(Condition condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
-}
-
-// The thread count once it has stayed the same for longer than an idle worker lives: workers
-// of earlier tests are gone then, and threads of the test's own tooling are counted in.
-std::size_t settled_thread_count() {
-    std::size_t last = thread_count();
-    auto since = std::chrono::steady_clock::now();
-    const auto give_up = since + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() - since < std::chrono::seconds(3)) {
-        if (std::chrono::steady_clock::now() > give_up) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (std::size_t now = thread_count(); now != last) {
-            last = now;
-            since = std::chrono::steady_clock::now();
-        }
-    }
-    return last;
 }
 
 TEST(Runtime, HungTasksHoldBackNoOtherTask) {
@@ -210,10 +198,9 @@ TEST(Runtime, DestructionWaitsForNoRunningTask) {
 }
 
 // A burst gives every waiting task a thread of its own; once the burst is over, the idle
-// workers end by themselves and the process is back at the threads it had before.
+// workers end by themselves and none is left.
 TEST(Runtime, IdleWorkersEndAfterABurst) {
     constexpr int burst = 300;
-    const std::size_t at_rest = settled_thread_count();
     Gate gate;
     Countdown started(burst);
     Countdown finished(burst);
@@ -226,13 +213,12 @@ TEST(Runtime, IdleWorkersEndAfterABurst) {
         });
     }
     const bool all_started = started.wait();
-    const std::size_t during = thread_count();
+    const std::size_t during = worker_count();
     gate.open();
     ASSERT_TRUE(all_started);
     ASSERT_TRUE(finished.wait());
-    EXPECT_GE(during, at_rest + static_cast<std::size_t>(burst));
-    EXPECT_TRUE(eventually([&] { return thread_count() == at_rest; }))
-        << thread_count() << " threads, " << at_rest << " at rest";
+    EXPECT_GE(during, static_cast<std::size_t>(burst));
+    EXPECT_TRUE(eventually([&] { return worker_count() == 0; })) << worker_count() << " workers";
 
     // The runtime still serves after its workers have gone.
     Countdown later(1);

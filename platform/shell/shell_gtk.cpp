@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -27,11 +28,6 @@ namespace {
 constexpr const char* local_scheme = "rudi";
 constexpr const char* local_origin = "rudi://localhost/";
 
-// The main window's web view while it is there: the way back to the page for the answers.
-struct MainPage {
-    WebKitWebView* view = nullptr;  // read and written on the main loop only
-};
-
 // WebKit makes a reply's value from the script context in which WebKit itself made the
 // message, and drops that shared context after ten seconds without use: a reply made later
 // in the message's context reaches the page as undefined. Within this age the message's
@@ -39,20 +35,104 @@ struct MainPage {
 // WebKit's current context.
 constexpr gint64 message_context_safe_age_us = 5 * G_USEC_PER_SEC;
 
+struct MainPage;
+
+// One given answer on its way to the page, with what it takes to reach it.
+struct ReplySlot {
+    WebKitScriptMessageReply* reply;
+    JSCContext* context;  // the message's
+    gint64 received_at;
+    std::shared_ptr<MainPage> page;
+    std::optional<std::string> envelope;
+
+    ~ReplySlot() {
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(context);
+    }
+    bool message_context_is_current() const {
+        return g_get_monotonic_time() - received_at < message_context_safe_age_us;
+    }
+    void send_in(JSCContext* current) {
+        JSCValue* value = jsc_value_new_string(current, envelope->c_str());
+        webkit_script_message_reply_return_value(reply, value);
+        g_object_unref(value);
+    }
+};
+
+// The main window's web view while it is there: the way back to the page for the answers.
+// Answers reach the page in the order in which they were given (synchronous calls in the order
+// they ran): one that must first ask the page for its current context holds back every later
+// one until it is through. Main loop only.
+struct MainPage {
+    WebKitWebView* view = nullptr;
+    std::deque<std::unique_ptr<ReplySlot>> waiting;  // given, not yet on the page
+    bool asking = false;  // the first waiting answer asks the page for its current context
+
+    // The window has gone: no answer has a page left to reach.
+    void close() {
+        view = nullptr;
+        waiting.clear();
+    }
+};
+
+void send_waiting(const std::shared_ptr<MainPage>& page);
+
+void on_current_context(GObject* view, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<MainPage>> held(static_cast<std::shared_ptr<MainPage>*>(data));
+    std::shared_ptr<MainPage> page = *held;
+    page->asking = false;
+    GError* error = nullptr;
+    JSCValue* probe =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (page->waiting.empty()) {
+        if (probe) g_object_unref(probe);
+        if (error) g_error_free(error);
+        return;
+    }
+    std::unique_ptr<ReplySlot> first = std::move(page->waiting.front());
+    page->waiting.pop_front();
+    if (probe) {
+        first->send_in(jsc_value_get_context(probe));
+        g_object_unref(probe);
+    } else {
+        g_error_free(error);  // the page went away meanwhile: nobody is left to answer
+    }
+    send_waiting(page);
+}
+
+void send_waiting(const std::shared_ptr<MainPage>& page) {
+    while (!page->asking && !page->waiting.empty()) {
+        if (!page->view) {
+            page->waiting.clear();
+            return;
+        }
+        ReplySlot& first = *page->waiting.front();
+        if (!first.message_context_is_current()) {
+            page->asking = true;
+            webkit_web_view_evaluate_javascript(page->view, "0", -1, nullptr, nullptr, nullptr,
+                                                on_current_context,
+                                                new std::shared_ptr<MainPage>(page));
+            return;
+        }
+        first.send_in(first.context);
+        page->waiting.pop_front();
+    }
+}
+
 // One page call waiting for its answer. Answered at most once, from any thread; the answer
 // reaches the page on the main loop, where the web view's objects live, and only while the
 // page is there: an answer that comes after the main window has gone is dropped.
 class PendingReply {
   public:
     PendingReply(WebKitScriptMessageReply* reply, JSCContext* context,
-                 std::shared_ptr<const MainPage> page)
-        : slot_(new Slot{webkit_script_message_reply_ref(reply),
-                         JSC_CONTEXT(g_object_ref(context)),
-                         g_get_monotonic_time(),
-                         std::move(page),
-                         {}}) {}
+                 std::shared_ptr<MainPage> page)
+        : slot_(new ReplySlot{webkit_script_message_reply_ref(reply),
+                              JSC_CONTEXT(g_object_ref(context)),
+                              g_get_monotonic_time(),
+                              std::move(page),
+                              {}}) {}
     ~PendingReply() {
-        if (Slot* slot = slot_.exchange(nullptr)) post(slot);  // released on the main loop
+        if (ReplySlot* slot = slot_.exchange(nullptr)) post(slot);  // released on the main loop
     }
     PendingReply(const PendingReply&) = delete;
     PendingReply& operator=(const PendingReply&) = delete;
@@ -60,60 +140,26 @@ class PendingReply {
     void answer(const Answer& answer) {
         // Written first, so that a call whose answer cannot be written can still be answered.
         std::string envelope = answer_envelope(answer);
-        Slot* slot = slot_.exchange(nullptr);
+        ReplySlot* slot = slot_.exchange(nullptr);
         if (!slot) return;
         slot->envelope = std::move(envelope);
         post(slot);
     }
 
   private:
-    struct Slot {
-        WebKitScriptMessageReply* reply;
-        JSCContext* context;  // the message's
-        gint64 received_at;
-        std::shared_ptr<const MainPage> page;
-        std::optional<std::string> envelope;
-
-        ~Slot() {
-            webkit_script_message_reply_unref(reply);
-            g_object_unref(context);
-        }
-        void send_in(JSCContext* current) {
-            JSCValue* value = jsc_value_new_string(current, envelope->c_str());
-            webkit_script_message_reply_return_value(reply, value);
-            g_object_unref(value);
-        }
-    };
-
-    static void post(Slot* slot) { g_main_context_invoke(nullptr, deliver, slot); }
+    static void post(ReplySlot* slot) { g_main_context_invoke(nullptr, deliver, slot); }
 
     static gboolean deliver(gpointer data) {
-        std::unique_ptr<Slot> slot(static_cast<Slot*>(data));
-        WebKitWebView* view = slot->page->view;
-        if (!slot->envelope || !view) return G_SOURCE_REMOVE;
-        if (g_get_monotonic_time() - slot->received_at < message_context_safe_age_us) {
-            slot->send_in(slot->context);
-        } else {
-            webkit_web_view_evaluate_javascript(view, "0", -1, nullptr, nullptr, nullptr,
-                                                deliver_in_current_context, slot.release());
-        }
+        std::unique_ptr<ReplySlot> slot(static_cast<ReplySlot*>(data));
+        if (!slot->envelope) return G_SOURCE_REMOVE;
+        std::shared_ptr<MainPage> page = slot->page;
+        if (!page->view) return G_SOURCE_REMOVE;
+        page->waiting.push_back(std::move(slot));
+        send_waiting(page);
         return G_SOURCE_REMOVE;
     }
 
-    static void deliver_in_current_context(GObject* view, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Slot> slot(static_cast<Slot*>(data));
-        GError* error = nullptr;
-        JSCValue* probe =
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-        if (!probe) {
-            g_error_free(error);  // the page went away meanwhile: nobody is left to answer
-            return;
-        }
-        if (slot->page->view) slot->send_in(jsc_value_get_context(probe));
-        g_object_unref(probe);
-    }
-
-    std::atomic<Slot*> slot_;
+    std::atomic<ReplySlot*> slot_;
 };
 
 // Only running out of memory throws in the shell's own work for a call, and nothing may unwind
@@ -413,7 +459,7 @@ void create_content_manager(ShellState& state) {
 void on_main_window_destroyed(GtkWidget*, gpointer data) {
     auto& state = *static_cast<ShellState*>(data);
     state.window = nullptr;
-    state.page->view = nullptr;
+    state.page->close();
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 

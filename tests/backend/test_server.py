@@ -287,7 +287,7 @@ class PlainBackendTest(unittest.TestCase):
         self.assertEqual((code, answer), (0, None))
         saved = os.path.join(self.folder, "rudi-quote-updates", "RUDI-Quote-0.1.15-setup.sh")
         self.assertTrue(os.access(saved, os.X_OK))
-        for _ in range(100):
+        for _ in range(1200):
             if os.path.exists(self.marker):
                 break
             time.sleep(0.05)

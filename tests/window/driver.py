@@ -75,7 +75,7 @@ class Driver:
             ["WebKitWebDriver", f"--port={self.port}"],
             env=env, stdout=log, stderr=subprocess.STDOUT)
         self.session = None
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + WAIT
         while True:
             try:
                 self._request("GET", "/status", timeout=2)
@@ -96,7 +96,7 @@ class Driver:
             raise
         self.session = answer["sessionId"]
 
-    def _request(self, method, path, body=None, timeout=30):
+    def _request(self, method, path, body=None, timeout=WAIT):
         data = None if body is None else json.dumps(body).encode()
         request = urllib.request.Request(self.base + path, data=data, method=method,
                                          headers={"Content-Type": "application/json"})
@@ -108,7 +108,7 @@ class Driver:
             raise WebDriverError(answer.get("value", answer))
         return answer.get("value")
 
-    def command(self, method, path, body=None, timeout=30):
+    def command(self, method, path, body=None, timeout=WAIT):
         return self._request(method, f"/session/{self.session}{path}", body, timeout)
 
     def pid(self):

@@ -73,7 +73,7 @@ class DesktopWindow(unittest.TestCase):
         return window
 
     def sign_in(self, window):
-        window.wait_for("return !!document.querySelector('.auth-submit')", timeout=30)
+        window.wait_for("return !!document.querySelector('.auth-submit')")
         window.type_into(window.field("input[autocomplete=username]"), "estimator")
         window.type_into(window.field("input[autocomplete=current-password]"), "Estimator-Temp-2026")
         window.click_button("Login")
@@ -86,7 +86,7 @@ class DesktopWindow(unittest.TestCase):
         window.click_button("Change Password")
         return window.wait_for(
             "const s = document.querySelector('.sidebar-status'); return s && /Sync: /.test(s.textContent) "
-            "&& !/Sync: syncing/.test(s.textContent) && s.textContent", timeout=20)
+            "&& !/Sync: syncing/.test(s.textContent) && s.textContent")
 
     def test_signs_in_through_the_relay_when_no_update_is_offered(self):
         self.start_backend()
@@ -140,7 +140,7 @@ class DesktopWindow(unittest.TestCase):
     def test_item_grid_fits_the_window_and_stays_aligned_when_narrower(self):
         self.start_backend()
         window = self.start_window()
-        window.wait_for("return !!document.querySelector('.auth-submit')", timeout=30)
+        window.wait_for("return !!document.querySelector('.auth-submit')")
         self.assertEqual(window.execute_async(INVOKE, "save_quote", {"quote": TWO_SECTIONS}), {"ok": TWO_SECTIONS})
         self.sign_in(window)
         window.click(window.find(".quote-row"))
@@ -178,7 +178,7 @@ class DesktopWindow(unittest.TestCase):
         self.start_backend("--installer", installer, "--installer-version", "0.2.0",
                            "--release-notes", "Faster exports")
         window = self.start_window()
-        window.wait_for("return !!document.querySelector('.update-copy')", timeout=30)
+        window.wait_for("return !!document.querySelector('.update-copy')")
         self.assertEqual(window.execute("return document.querySelector('.update-card h1').textContent"),
                          "RUDI Quote 0.2.0")
         self.assertEqual(window.execute("return document.querySelector('.update-copy').textContent"),

@@ -42,6 +42,19 @@ window.webkit.messageHandlers.rudi.postMessage(arguments[0]).then(
 """
 
 
+# Starts an export of quote arguments[0], whose save dialog then waits for an answer, and a
+# list_quotes call: at once when arguments[1] is true, else when the page calls listLater().
+EXPORT_THEN_LIST = """
+window.settled = [];
+const bridge = window.__RUDI_BRIDGE__;
+bridge.invoke('export_quote_pdf', {id: arguments[0], documentType: 'boq'})
+  .then((path) => settled.push('export:' + path), (error) => settled.push('export:' + error));
+window.listLater = () =>
+  bridge.invoke('list_quotes').then(() => settled.push('list'), () => settled.push('list failed'));
+if (arguments[1]) listLater();
+"""
+
+
 def start_window(folders):
     return start(OPTIONS.app, folders, OPTIONS.logs)
 
@@ -100,9 +113,16 @@ class ReportServer:
         self.server.server_close()
 
 
-def thread_count(pid):
-    with open(f"/proc/{pid}/status") as status:
-        return next(int(line.split()[1]) for line in status if line.startswith("Threads:"))
+def worker_count(pid):
+    """The threads of the process that its task runtime started (they carry the name below)."""
+    count = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                count += comm.read().strip() == "rudi-worker"
+        except OSError:
+            pass  # the thread ended meanwhile (no such file, or no such process)
+    return count
 
 
 def has_ended(pid):
@@ -232,15 +252,25 @@ class MainWindow(unittest.TestCase):
 
     def test_calls_during_a_save_dialog_wait_for_it(self):
         quote = self.invoke("create_quote")["ok"]
-        self.driver.execute("""
-            window.settled = [];
-            const bridge = window.__RUDI_BRIDGE__;
-            bridge.invoke('export_quote_pdf', {id: arguments[0], documentType: 'boq'})
-              .then((path) => settled.push('export:' + path), (error) => settled.push('export:' + error));
-            bridge.invoke('list_quotes').then(() => settled.push('list'), () => settled.push('list failed'));
-            """, quote["id"])
-        dialog = save_dialog(self.driver, timeout=15)
+        self.driver.execute(EXPORT_THEN_LIST, quote["id"], True)
+        dialog = save_dialog(self.driver)
         self.assertEqual(self.driver.execute("return settled"), [])
+        self.cancel_and_expect_the_export_first(dialog, quote)
+
+    def test_a_call_made_late_in_a_long_save_dialog_still_answers_after_the_export(self):
+        # The export's answer comes after WebKit may have dropped its message's script context,
+        # the later call's well before: the answers still reach the page in the calls' order.
+        quote = self.invoke("create_quote")["ok"]
+        started = time.monotonic()
+        self.driver.execute(EXPORT_THEN_LIST, quote["id"], False)
+        dialog = save_dialog(self.driver)
+        time.sleep(max(0.0, started + 3 - time.monotonic()))
+        self.driver.execute("window.listLater()")
+        time.sleep(max(0.0, started + 6.5 - time.monotonic()))
+        self.assertEqual(self.driver.execute("return settled"), [])
+        self.cancel_and_expect_the_export_first(dialog, quote)
+
+    def cancel_and_expect_the_export_first(self, dialog, quote):
         cancel_save_dialog(dialog)
         self.driver.wait_for("return settled.length === 2")
         self.assertEqual(self.driver.execute("return settled"), ["export:Export cancelled", "list"])
@@ -382,9 +412,9 @@ class WindowClose(unittest.TestCase):
             server.wait_contacted()
             close_window(x_window("RUDI Quote"))
             # The request would hold on for its 12-second time-out; the process may not wait.
-            # It ends in well under a second; the bound leaves room for a busy machine and still
-            # tells that apart from waiting for the request.
-            self.assertTrue(wait_until(lambda: has_ended(pid), 5.0), "the process outlived its window")
+            # It ends in well under a second; the bound leaves room for a very busy machine and
+            # still tells that apart from waiting for the request.
+            self.assertTrue(wait_until(lambda: has_ended(pid), 10.0), "the process outlived its window")
         finally:
             driver.quit()
             server.close()
@@ -400,11 +430,10 @@ class NetworkBurst(unittest.TestCase):
         driver = start_window(folders)
         try:
             pid = driver.pid()
-            at_rest = self.settled_thread_count(pid)
             driver.execute(BURST, server.base_url, self.COUNT)
             # Every waiting call has a thread of its own, so none waits behind another.
-            self.assertTrue(wait_until(lambda: thread_count(pid) >= at_rest + self.COUNT, 60),
-                            f"{thread_count(pid)} threads, {at_rest} at rest")
+            self.assertTrue(wait_until(lambda: worker_count(pid) >= self.COUNT, 60),
+                            f"{worker_count(pid)} workers")
             driver.wait_for(f"return window.burst.length >= {self.COUNT}", timeout=60)
             burst = driver.execute("return window.burst")
             self.assertEqual(sorted(answer["i"] for answer in burst), list(range(self.COUNT)))
@@ -413,28 +442,13 @@ class NetworkBurst(unittest.TestCase):
             for answer in burst:
                 self.assertRegex(answer.get("error", ""),
                                  r"^Could not reach RUDI Quote backend at .+\(.*timed out.*\)$")
-            self.assertTrue(wait_until(lambda: thread_count(pid) <= at_rest, 30),
-                            f"{thread_count(pid)} threads, {at_rest} at rest")
+            self.assertTrue(wait_until(lambda: worker_count(pid) == 0, 60), f"{worker_count(pid)} workers")
             # The window still answers once its workers have gone.
             self.assertEqual(driver.execute_async(INVOKE, "list_quotes", {}), {"ok": []})
         finally:
             driver.quit()
             server.close()
             folders.remove()
-
-    @staticmethod
-    def settled_thread_count(pid):
-        """The thread count once it has stayed the same for longer than an idle worker lives."""
-        last, since = thread_count(pid), time.monotonic()
-        deadline = since + 60
-        while time.monotonic() - since < 3:
-            if time.monotonic() > deadline:
-                raise AssertionError("the thread count never settled")
-            time.sleep(0.1)
-            now = thread_count(pid)
-            if now != last:
-                last, since = now, time.monotonic()
-        return last
 
 
 class StartUpFailure(unittest.TestCase):

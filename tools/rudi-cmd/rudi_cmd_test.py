@@ -13,8 +13,10 @@ import unittest
 RUDI_CMD = sys.argv.pop(1) if len(sys.argv) > 1 else "rudi-cmd"
 
 
-class EndlessBodyServer:
-    """HTTP on 127.0.0.1 whose every answer is 200 with a chunked body that never ends."""
+class LargeBodyServer:
+    """HTTP on 127.0.0.1 whose every answer is 200: on /announce/<n> with a body of n bytes
+    announced and never sent, on any other path with a chunked body that never ends, sent from a
+    ready buffer."""
 
     def __init__(self):
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -22,6 +24,11 @@ class EndlessBodyServer:
 
             def do_GET(self):
                 self.send_response(200)
+                parts = self.path.split("/")
+                if parts[1] == "announce":
+                    self.send_header("Content-Length", parts[2])
+                    self.end_headers()
+                    return
                 self.send_header("Transfer-Encoding", "chunked")
                 self.end_headers()
                 chunk = b"x" * (1 << 20)
@@ -37,7 +44,7 @@ class EndlessBodyServer:
 
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.server.daemon_threads = True
-        self.base_url = "http://127.0.0.1:%d/endless" % self.server.server_address[1]
+        self.base_url = "http://127.0.0.1:%d" % self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def close(self):
@@ -46,10 +53,16 @@ class EndlessBodyServer:
 
 
 def limit_memory():
-    # About 300 MB of address space: room for the program and its threads, and reached within a
-    # few seconds of the endless body even on a busy machine, well before the 12 s time-out.
+    # About 300 MB of address space: room for the program and its threads (under 170 MB at
+    # their peak), not for a block of 256 MiB besides.
     limit = 300000 * 1024
     resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+
+def update_manifest(download_url, size):
+    return {"appName": "RUDI Quote", "platform": "windows", "version": "9.9.9", "buildCommit": "abc",
+            "filename": "setup.exe", "downloadUrl": download_url, "sha256": "00", "size": size,
+            "mandatory": False}
 
 
 class RudiCmd(unittest.TestCase):
@@ -132,22 +145,37 @@ class RudiCmd(unittest.TestCase):
         self.assertIsInstance(message, str)
         self.assertNotEqual(message, "")
 
-    def test_a_body_beyond_the_memory_limit_fails_that_command_alone(self):
-        server = EndlessBodyServer()
+    def test_bodies_beyond_their_limit_fail_naming_it(self):
+        server = LargeBodyServer()
         try:
-            manifest = {"appName": "RUDI Quote", "platform": "windows", "version": "9.9.9",
-                        "buildCommit": "abc", "filename": "setup.exe",
-                        "downloadUrl": server.base_url + "/setup.exe", "sha256": "00", "size": 1,
-                        "mandatory": False}
+            cases = [
+                ("api_request", {"apiBaseUrl": server.base_url + "/announce/268435457", "method": "GET",
+                                 "path": "/sync/quotes"},
+                 "Backend answer too large: more than 256 MiB"),
+                ("check_update_manifest", {"apiBaseUrl": server.base_url + "/endless", "currentVersion": "0.1.14"},
+                 "Update document too large: more than 1 MiB"),
+                ("apply_update", {"manifest": update_manifest(server.base_url + "/endless", 1)},
+                 "Update download too large: more than the manifest's size of 1 bytes"),
+            ]
+            for name, args, message in cases:
+                with self.subTest(name=name):
+                    self.assertEqual(self.answer(name, json.dumps(args), code=1)[0], message)
+        finally:
+            server.close()
+
+    def test_a_body_beyond_the_memory_left_fails_that_command_alone(self):
+        # Each announces a body within its limit that the memory left cannot hold; the block for
+        # it is asked for at once, before any of it arrives.
+        server = LargeBodyServer()
+        try:
             # The relay names the backend host of the build.
             unreachable = (r"Could not reach RUDI Quote backend at [^ ]+\. Check internet connection or "
                            r"VPN/firewall\. \(Out of memory\)")
             cases = [
-                ("api_request", {"apiBaseUrl": server.base_url, "method": "GET", "path": "/sync/quotes"},
-                 unreachable),
-                ("check_update_manifest", {"apiBaseUrl": server.base_url, "currentVersion": "0.1.14"},
-                 "Out of memory"),
-                ("apply_update", {"manifest": manifest}, "Out of memory"),
+                ("api_request", {"apiBaseUrl": server.base_url + "/announce/268435456", "method": "GET",
+                                 "path": "/sync/quotes"}, unreachable),
+                ("apply_update", {"manifest": update_manifest(server.base_url + "/announce/%d" % (1 << 40),
+                                                              1 << 40)}, "Out of memory"),
             ]
             for name, args, message in cases:
                 with self.subTest(name=name):

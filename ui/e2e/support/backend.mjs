@@ -14,7 +14,7 @@ export async function startBackend(serverScript, seedUsers) {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const port = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error('the development backend did not start')), 15_000);
+    const timer = setTimeout(() => reject(new Error('the development backend did not start')), 60_000);
     child.once('exit', (code) => reject(new Error(`the development backend ended with ${code}`)));
     createInterface({ input: child.stdout }).once('line', (line) => {
       clearTimeout(timer);

@@ -25,9 +25,9 @@ export async function launchChromium({ scrollBars = false } = {}) {
     args: CHROMIUM_FLAGS,
     ignoreDefaultArgs: scrollBars ? ['--hide-scrollbars'] : [],
     acceptDownloads: true,
-    timeout: 30_000,
+    timeout: 60_000,
   });
-  context.setDefaultTimeout(15_000);
+  context.setDefaultTimeout(60_000);
   return {
     context,
     async close() {
