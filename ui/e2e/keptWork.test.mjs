@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { openBrowserSite } from './support/browserSite.mjs';
+import { firstSignIn } from './support/firstSignIn.mjs';
 
 const SEED_USERS = {
   users: [{ username: 'hala', display_name: 'Hala Nasser', role: 'user', temporary_password: 'hala-temp-1' }],
@@ -54,16 +55,7 @@ describe('the workspace in browser-only mode never drops work silently', () => {
 
   before(async () => {
     opened = await openBrowserSite(SEED_USERS);
-    tab = await opened.browser.context.newPage();
-    await tab.goto(opened.site.url);
-    await tab.getByPlaceholder('Enter username').fill('hala');
-    await tab.getByPlaceholder('Enter password').fill('hala-temp-1');
-    await tab.getByRole('button', { name: 'Login' }).click();
-    await tab.getByPlaceholder('Temporary password').fill('hala-temp-1');
-    await tab.getByPlaceholder('At least 8 characters').fill('hala-lasting-1');
-    await tab.getByPlaceholder('Repeat new password').fill('hala-lasting-1');
-    await tab.getByRole('button', { name: 'Change Password' }).click();
-    await tab.locator('.sidebar-status', { hasText: 'Sync: synced' }).waitFor();
+    tab = await firstSignIn(opened, 'hala', 'hala-temp-1', 'hala-lasting-1');
     for (const title of ['First quote', 'Second quote']) {
       await tab.locator('.quote-sidebar .primary-action').click();
       await tab.locator('.quote-editor').waitFor();

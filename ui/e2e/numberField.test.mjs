@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { openBrowserSite } from './support/browserSite.mjs';
+import { firstSignIn } from './support/firstSignIn.mjs';
 
 const SEED_USERS = {
   users: [{ username: 'nadia', display_name: 'Nadia Haddad', role: 'user', temporary_password: 'nadia-temp-1' }],
@@ -48,16 +49,7 @@ describe('the fields of the quote editor typed key by key', () => {
 
   before(async () => {
     opened = await openBrowserSite(SEED_USERS);
-    tab = await opened.browser.context.newPage();
-    await tab.goto(opened.site.url);
-    await tab.getByPlaceholder('Enter username').fill('nadia');
-    await tab.getByPlaceholder('Enter password').fill('nadia-temp-1');
-    await tab.getByRole('button', { name: 'Login' }).click();
-    await tab.getByPlaceholder('Temporary password').fill('nadia-temp-1');
-    await tab.getByPlaceholder('At least 8 characters').fill('nadia-lasting-1');
-    await tab.getByPlaceholder('Repeat new password').fill('nadia-lasting-1');
-    await tab.getByRole('button', { name: 'Change Password' }).click();
-    await tab.locator('.sidebar-status', { hasText: 'Sync: synced' }).waitFor();
+    tab = await firstSignIn(opened, 'nadia', 'nadia-temp-1', 'nadia-lasting-1');
     await tab.locator('.quote-sidebar .primary-action').click();
     await tab.locator('.quote-editor').waitFor();
   });

@@ -784,6 +784,22 @@ describe('workspace actions', () => {
     expect(saved.map((entry) => entry.title)).toEqual(['New title']);
   });
 
+  it('keeps the edits typed while a save runs, as unsaved', async () => {
+    const answer = deferred<Quote>();
+    desktop({ get_quote: () => quote('q'), save_quote: () => answer.promise });
+    await signedIn();
+    act(() => workspace().quoteActions.openQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Sent' }));
+    act(() => workspace().quoteActions.saveQuote());
+    act(() => workspace().editorActions.updateQuoteFields({ code: 'Typed meanwhile' }));
+    await act(async () => answer.resolve(quote('q', { title: 'Sent', updatedAt: '2026-02-01T00:00:00.000Z' })));
+    await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
+    expect(workspace().activeQuote).toMatchObject({ title: 'Sent', code: 'Typed meanwhile' });
+    act(() => workspace().quoteActions.openQuote('other'));
+    expect(workspace().prompt?.question).toBe('Save the changes to Typed meanwhile – Sent?');
+  });
+
   it('asks before New Quote replaces unsaved edits, and stays when told to', async () => {
     const invoke = desktop({ get_quote: () => quote('q'), create_quote: () => quote('new') });
     await signedIn();

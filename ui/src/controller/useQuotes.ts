@@ -3,7 +3,7 @@ import { isOfflineError } from '../services/apiError';
 import { isDesktopShell } from '../services/bridge';
 import * as quoteStore from '../services/quotes';
 import { syncQuotes } from '../services/sync';
-import type { AuthSession, DocumentType, QuoteSummary } from '../services/types';
+import type { AuthSession, DocumentType, Quote, QuoteSummary } from '../services/types';
 import { EXPORT_CANCELLED, failedText, RefreshFailure } from './failedText';
 import type { Prompt } from './prompt';
 import { quoteName, sectionName } from './quoteNames';
@@ -168,6 +168,13 @@ export function useQuotes(session: SessionControl) {
         setStatusText('Quote opened');
       });
 
+    // The stored copy becomes the saved quote; so does the working copy, unless it was edited
+    // while the save ran: those edits stay on screen, unsaved.
+    function keepSaved(saved: Quote, sent: Quote) {
+      setStoredQuote(saved);
+      setActiveQuote((open) => (open === sent ? saved : open));
+    }
+
     // Tells whether the working copy is stored now; after a failure it keeps its edits.
     async function saveQuote(): Promise<boolean> {
       const open = shown.current.activeQuote;
@@ -176,7 +183,7 @@ export function useQuotes(session: SessionControl) {
       }
       let stored = false;
       const finished = await whileQuoteBusy('Save', async () => {
-        showStoredQuote(await quoteStore.saveQuote(open));
+        keepSaved(await quoteStore.saveQuote(open), open);
         stored = true;
         await refreshAfterCommand();
         setStatusText('Saved');
@@ -223,7 +230,7 @@ export function useQuotes(session: SessionControl) {
           setStatusText(failedText('Export', save.failure));
           return;
         }
-        showStoredQuote(save.saved);
+        keepSaved(save.saved, open);
         refreshQuoteList().catch((failure: unknown) => setStatusText(failedText('Refresh', failure)));
       }
       try {
@@ -311,8 +318,10 @@ export function useQuotes(session: SessionControl) {
       if (closing.current || !differsFromStored(open, stored)) {
         return;
       }
+      // WebKit asks only for an event whose return value holds a text; the browser shows its
+      // own words in place of it.
       event.preventDefault();
-      event.returnValue = '';
+      event.returnValue = 'unsaved';
       if (isDesktopShell()) {
         setTimeout(closeWindowUnlessUnsaved);
       }
