@@ -228,6 +228,7 @@ class DesktopWindow(unittest.TestCase):
         finally:
             holder.stdin.close()
             holder.wait(timeout=30)
+            holder.stdout.close()
         self.assertEqual(window.value_of(title), "Marina Tower lobby v2")
         self.assertEqual(self.stored(window, "q-grid")["title"], "Marina Tower lobby")
         window.click_button("Save", ".header-actions")
