@@ -85,10 +85,11 @@ Result<AppState> load_app_state(const AppHandle& app) {
     auto path = state_file_path(app);
     if (!path) return fail(path.error());
     if (!platform::path_exists(*path)) return AppState{};
+    // The file only spares the user a walk to the last folder: one that cannot be read or is
+    // not a settings text means no folder, and the next export's rewrite replaces it.
     auto text = platform::read_whole_file(*path);
-    if (!text) return fail(text.error());
-    if (!is_valid_utf8(*text)) return fail("stream did not contain valid UTF-8");
-    return parse_app_state(*text);
+    if (!text || !is_valid_utf8(*text)) return AppState{};
+    return parse_app_state(*text).value_or(AppState{});
 }
 
 }  // namespace rudi

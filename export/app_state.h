@@ -26,7 +26,8 @@ Result<std::string> app_state_text(const std::filesystem::path& export_dir);
 // "state.json" in the application data folder, which is created when missing.
 Result<std::filesystem::path> state_file_path(const AppHandle& app);
 
-// The settings from the file; no folder when the file does not exist.
+// The settings from the file; no folder when the file does not exist, cannot be read or is
+// not a valid settings text. Fails only when the application data folder cannot be had.
 Result<AppState> load_app_state(const AppHandle& app);
 
 }  // namespace rudi

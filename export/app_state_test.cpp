@@ -112,34 +112,39 @@ TEST_F(LoadAppState, WithoutAFileHasNoFolderAndCreatesTheDataFolder) {
     EXPECT_EQ(state_file_path(app_).value(), state_file());
 }
 
-TEST_F(LoadAppState, ReadsTheFileAndPassesItsFaultsOn) {
+TEST_F(LoadAppState, ReadsTheFileAndTakesAnUnreadableOneForNoFolder) {
     std::filesystem::create_directories(data_folder());
     const struct {
         std::string content;
-        std::string outcome;  // the folder, or the fault
-        bool ok;
+        std::optional<std::string> folder;
     } cases[] = {
-        {"{\n  \"exportDir\": \"/srv/quotes\"\n}", "/srv/quotes", true},
-        {"", "EOF while parsing a value at line 1 column 0", false},
-        {"{\"exportDir\":\"/caf\xE9\"}", "stream did not contain valid UTF-8", false},
-        {"not json", "expected ident at line 1 column 2", false},
+        {"{\n  \"exportDir\": \"/srv/quotes\"\n}", "/srv/quotes"},
+        {"", std::nullopt},
+        {"{\"exportDir\":\"/caf\xE9\"}", std::nullopt},
+        {"not json", std::nullopt},
+        {"\xEF\xBB\xBF{\"exportDir\":\"/srv\"}", std::nullopt},
+        {"{\"exportDir\":1}", std::nullopt},
+        {"\x01\xff garbage", std::nullopt},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(platform::write_file_replacing(state_file(), c.content));
         auto state = load_app_state(app_);
-        if (c.ok) {
-            ASSERT_TRUE(state.has_value()) << state.error();
-            EXPECT_EQ(state->exportDir->native(), c.outcome);
+        ASSERT_TRUE(state.has_value()) << state.error();
+        if (c.folder) {
+            ASSERT_TRUE(state->exportDir.has_value());
+            EXPECT_EQ(state->exportDir->native(), *c.folder);
         } else {
-            ASSERT_FALSE(state.has_value()) << c.content;
-            EXPECT_EQ(state.error(), c.outcome);
+            EXPECT_FALSE(state->exportDir.has_value()) << c.content;
         }
+        EXPECT_EQ(platform::read_whole_file(state_file()).value_or("(gone)"), c.content);
     }
 }
 
-TEST_F(LoadAppState, AFolderInPlaceOfTheFileIsTheSystemsMessage) {
+TEST_F(LoadAppState, AFolderInPlaceOfTheFileMeansNoFolder) {
     std::filesystem::create_directories(state_file());
-    EXPECT_EQ(load_app_state(app_).error(), "Is a directory (os error 21)");
+    auto state = load_app_state(app_);
+    ASSERT_TRUE(state.has_value()) << state.error();
+    EXPECT_FALSE(state->exportDir.has_value());
 }
 
 TEST_F(LoadAppState, UnknownDataFolder) {

@@ -154,17 +154,28 @@ TEST_F(ChooseExportPath, ARememberedFileFailsWithTheSystemsMessage) {
     EXPECT_TRUE(dialog_.requests.empty());
 }
 
-TEST_F(ChooseExportPath, AMalformedSettingsFileFailsBeforeTheDialogAndStays) {
+TEST_F(ChooseExportPath, AnUnreadableSettingsFileOpensInExportsAndIsRewritten) {
+    const auto chosen_folder = root_ / "Documents";
+    std::filesystem::create_directories(chosen_folder);
     for (const std::string& state :
-         {std::string(""), std::string("\xEF\xBB\xBF{}"), std::string("{\"exportDir\":1}")}) {
+         {std::string(""), std::string("\xEF\xBB\xBF{}"), std::string("{\"exportDir\":1}"),
+          std::string("\x01\xff\xfe garbage")}) {
         write_state(state);
-        dialog_.answer = root_ / "x.xlsx";
+        dialog_.requests.clear();
+        dialog_.answer = chosen_folder / "x.xlsx";
         auto path = choose();
-        ASSERT_FALSE(path.has_value()) << state;
-        EXPECT_NE(path.error().find(" at line 1 column "), std::string::npos) << path.error();
-        EXPECT_TRUE(dialog_.requests.empty());
-        EXPECT_EQ(state_text(), state);
+        ASSERT_TRUE(path.has_value()) << path.error();
+        ASSERT_EQ(dialog_.requests.size(), 1u);
+        EXPECT_EQ(dialog_.requests[0].folder, exports());
+        EXPECT_EQ(state_text(), "{\n  \"exportDir\": \"" + chosen_folder.string() + "\"\n}");
     }
+}
+
+TEST_F(ChooseExportPath, CancellingLeavesAnUnreadableSettingsFileAsItWas) {
+    write_state("{\"exportDir\":");
+    dialog_.answer.reset();
+    EXPECT_EQ(choose().error(), "Export cancelled");
+    EXPECT_EQ(state_text(), "{\"exportDir\":");
 }
 
 TEST_F(ChooseExportPath, ExtraKeysAreReadAndDroppedByTheRewrite) {
@@ -211,11 +222,11 @@ TEST_F(ChooseExportPath, AFolderThatIsNotUtf8IsRefusedAndNotRemembered) {
     EXPECT_FALSE(std::filesystem::exists(state_file()));
 }
 
-TEST_F(ChooseExportPath, TheSettingsFileIsReadAgainAfterTheDialog) {
+TEST_F(ChooseExportPath, ASettingsFileSpoiledWhileTheDialogIsOpenIsRewritten) {
     dialog_.answer = root_ / "q.xlsx";
     dialog_.while_open = [this] { write_state("{\"exportDir\":"); };
-    EXPECT_EQ(choose().error(), "EOF while parsing a value at line 1 column 13");
-    EXPECT_EQ(state_text(), "{\"exportDir\":");
+    ASSERT_TRUE(choose());
+    EXPECT_EQ(state_text(), "{\n  \"exportDir\": \"" + root_.string() + "\"\n}");
 }
 
 TEST_F(ChooseExportPath, UnknownDataFolderFailsFirst) {

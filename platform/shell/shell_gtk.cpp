@@ -463,6 +463,23 @@ void on_main_window_destroyed(GtkWidget*, gpointer data) {
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 
+// Closing the window asks the page first: the engine runs its beforeunload, and the web view's
+// "close" signal destroys the window once the page lets it go.
+gboolean on_main_window_delete(GtkWidget*, GdkEvent*, gpointer view) {
+    webkit_web_view_try_close(WEBKIT_WEB_VIEW(view));
+    return TRUE;
+}
+
+// A page that holds unsaved work asks in its own dialog and closes the window itself when the
+// user agrees, so the engine's leave-or-stay question is answered with "stay" unseen. Every
+// other script dialog is the engine's own.
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+        return FALSE;
+    webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+    return TRUE;
+}
+
 void create_main_window(ShellState& state) {
     const WindowDefinition& definition = state.context.window;
     WebKitSettings* settings = webkit_settings_new();
@@ -496,8 +513,9 @@ void create_main_window(ShellState& state) {
     }
     gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
     g_signal_connect(state.window, "destroy", G_CALLBACK(on_main_window_destroyed), &state);
-    if (automation)
-        g_signal_connect_swapped(state.view, "close", G_CALLBACK(gtk_widget_destroy), state.window);
+    g_signal_connect(state.window, "delete-event", G_CALLBACK(on_main_window_delete), state.view);
+    g_signal_connect(state.view, "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
+    g_signal_connect_swapped(state.view, "close", G_CALLBACK(gtk_widget_destroy), state.window);
     gtk_widget_show_all(state.window);
     gtk_window_present(window);
 

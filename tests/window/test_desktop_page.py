@@ -9,13 +9,16 @@ PORT is the one of the backend base URL compiled into the page.
 import argparse
 import json
 import os
+import subprocess
 import sys
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from backend import Backend  # noqa: E402
-from driver import BACKSPACE, CONTROL, END, LEFT, NO_MODIFIER, RIGHT, SHIFT, Folders, start  # noqa: E402
+from driver import (BACKSPACE, CONTROL, END, LEFT, NO_MODIFIER, RIGHT, SHIFT, Folders,  # noqa: E402
+                    answer_save_dialog, start, x_window, xdotool)
 
 OPTIONS = None
 with open(os.path.join(HERE, "..", "backend", "seed.json"), encoding="utf-8") as seed:
@@ -29,11 +32,11 @@ INVOKE = """const done = arguments[arguments.length - 1];
 window.__RUDI_BRIDGE__.invoke(arguments[0], arguments[1]).then(
   (value) => done({ok: value}), (error) => done({error: String(error)}));"""
 
-# What a field shows, whether it holds text that is no number yet, and where its caret stands
+# What a field shows, whether it is marked as holding no number, and where its caret stands
 # (none for a number field).
 FIELD_STATE = """const input = document.querySelector(arguments[0]);
-const caret = input.type === 'text' ? [input.selectionStart, input.selectionEnd] : null;
-return [input.value, input.validity.badInput, caret];"""
+const caret = input.inputMode === 'decimal' ? null : [input.selectionStart, input.selectionEnd];
+return [input.value, input.getAttribute('aria-invalid') === 'true', caret];"""
 
 # The left edge and width of every cell of every item grid row, over all sections.
 GRID_CELLS = """return [...document.querySelectorAll('.quote-section .item-grid')].map((row) =>
@@ -88,17 +91,21 @@ class DesktopWindow(unittest.TestCase):
             "const s = document.querySelector('.sidebar-status'); return s && /Sync: /.test(s.textContent) "
             "&& !/Sync: syncing/.test(s.textContent) && s.textContent")
 
+    def signed_in_with_a_new_quote(self):
+        self.start_backend()
+        window = self.start_window()
+        self.sign_in(window)
+        window.click(window.find(".quote-sidebar .primary-action"))
+        window.wait_for("return !!document.querySelector('.quote-editor')")
+        return window
+
     def test_signs_in_through_the_relay_when_no_update_is_offered(self):
         self.start_backend()
         window = self.start_window()
         self.assertIn("Synced | Sync: synced", self.sign_in(window))
 
     def test_editor_fields_keep_what_is_typed_key_by_key(self):
-        self.start_backend()
-        window = self.start_window()
-        self.sign_in(window)
-        window.click(window.find(".quote-sidebar .primary-action"))
-        window.wait_for("return !!document.querySelector('.quote-editor')")
+        window = self.signed_in_with_a_new_quote()
         window.click_button("Add Section")
         window.wait_for("return !!document.querySelector('.quote-section')")
         window.click(window.find(".quote-section [title='Add item']"))
@@ -110,9 +117,9 @@ class DesktopWindow(unittest.TestCase):
 
         # An emptied field shows "0", which the next key replaces: each key with what the
         # field then shows and whether its text is no number yet.
-        for label, typed in [("Qty", [("-", "", True), ("3", "-3", False)]),
-                             ("Price", [("1", "1", False), ("2", "12", False), (".", "12", False),
-                                        ("5", "12.5", False)])]:
+        for label, typed in [("Qty", [("-", "-", True), ("3", "-3", False)]),
+                             ("Price", [("1", "1", False), ("2", "12", False), (",", "12,", False),
+                                        ("5", "12,5", False)])]:
             css = f".quote-section [aria-label={label}]"
             window.click(window.find(css))
             self.assertEqual(keys(css, CONTROL + "a" + NO_MODIFIER + BACKSPACE), ["0", False, None], label)
@@ -148,7 +155,7 @@ class DesktopWindow(unittest.TestCase):
 
         def assert_aligned():
             first, *others = window.execute(GRID_CELLS)
-            self.assertEqual([first[column][1] for column in (0, 4, 5, 6, 7)], [88, 78, 90, 118, 42])
+            self.assertEqual([first[column][1] for column in (0, 4, 5, 6, 7)], [88, 104, 104, 118, 42])
             self.assertEqual(len(others), 5)
             for row in others:
                 self.assertEqual(row, first)
@@ -170,6 +177,176 @@ class DesktopWindow(unittest.TestCase):
             return [...document.querySelectorAll("[title='Delete item'], [title='Delete section']")]
               .map((button) => button.getBoundingClientRect().right <= visibleRight);""")
         self.assertEqual(reach, [True] * 6)
+
+    # The workspace never loses work silently
+
+    def status_line(self, window, predicate_js):
+        return window.wait_for("const l = document.querySelector('.sidebar-status__line'); "
+                               f"return l && ({predicate_js}) && l.textContent", timeout=60)
+
+    def stored(self, window, quote_id):
+        return window.execute_async(INVOKE, "get_quote", {"id": quote_id})["ok"]
+
+    def question(self, window):
+        return window.wait_for("const d = document.querySelector('[role=alertdialog] h2'); return d && d.textContent")
+
+    def answer(self, window, choice):
+        window.click_button(choice, "[role=alertdialog]")
+        window.wait_for("return !document.querySelector('[role=alertdialog]')")
+
+    def test_failures_unsaved_edits_numbers_and_deletions(self):
+        self.start_backend()
+        window = self.start_window()
+        window.wait_for("return !!document.querySelector('.auth-submit')", timeout=30)
+        other = dict(TWO_SECTIONS, id="q-other", code="Q-2026-0043", title="Harbour villa",
+                     updatedAt="2026-03-08T08:00:00.000Z")
+        for quote in (TWO_SECTIONS, other):
+            self.assertIn("ok", window.execute_async(INVOKE, "save_quote", {"quote": quote}))
+        self.sign_in(window)
+        open_row = """return [...document.querySelectorAll('.quote-row')].find((r) =>
+            r.querySelector('.quote-row__title').textContent === arguments[0]) || null"""
+        window.click(window.element(open_row, "Marina Tower lobby"))
+        window.wait_for("return document.querySelectorAll('.meta-grid input')[1]?.value === 'Marina Tower lobby'")
+        title = window.labelled("Title")
+
+        # A Save while another process holds the database names the failure and keeps the edit.
+        window.type_into(title, "Marina Tower lobby v2")
+        holder = subprocess.Popen(
+            ["/usr/bin/python3", "-c",
+             "import sqlite3, sys\n"
+             "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+             "db.execute('BEGIN EXCLUSIVE')\n"
+             "print('held', flush=True)\n"
+             "sys.stdin.read()\n",
+             os.path.join(self.folders.app_data, "rudi-quote.sqlite")],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(holder.stdout.readline().strip(), "held")
+            window.click_button("Save", ".header-actions")
+            line = self.status_line(window, "l.textContent.startsWith('Save failed: ')")
+            self.assertIn("locked", line)
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=30)
+            holder.stdout.close()
+        self.assertEqual(window.value_of(title), "Marina Tower lobby v2")
+        self.assertEqual(self.stored(window, "q-grid")["title"], "Marina Tower lobby")
+        window.click_button("Save", ".header-actions")
+        self.status_line(window, "/^(Saved|Synced) /.test(l.textContent)")
+        self.assertEqual(self.stored(window, "q-grid")["title"], "Marina Tower lobby v2")
+
+        # Switching to another quote with unsaved edits asks: stay keeps them, discard drops them.
+        window.type_into(title, "Never stored")
+        window.click(window.element(open_row, "Harbour villa"))
+        self.assertEqual(self.question(window), "Save the changes to Q-2026-0042 – Never stored?")
+        self.answer(window, "Stay")
+        self.assertEqual(window.value_of(window.labelled("Title")), "Never stored")
+        window.click(window.element(open_row, "Harbour villa"))
+        self.question(window)
+        self.answer(window, "Discard")
+        window.wait_for("return document.querySelectorAll('.meta-grid input')[1]?.value === 'Harbour villa'")
+        self.assertEqual(self.stored(window, "q-grid")["title"], "Marina Tower lobby v2")
+
+        # "12,5" stores 12.5; "abc" is marked and stores nothing; the largest amounts read whole.
+        quantity = ".quote-section [aria-label=Qty]"
+        window.type_into(window.find(quantity), "12,5")
+        window.click_button("Save", ".header-actions")
+        self.status_line(window, "/^(Saved|Synced) /.test(l.textContent)")
+        self.assertEqual(self.stored(window, "q-other")["sections"][0]["items"][0]["quantity"], 12.5)
+        window.type_into(window.find(quantity), "abc")
+        self.assertEqual(window.execute(FIELD_STATE, quantity), ["abc", True, None])
+        window.click_button("Save", ".header-actions")
+        self.status_line(window, "/^(Saved|Synced) /.test(l.textContent)")
+        self.assertEqual(self.stored(window, "q-other")["sections"][0]["items"][0]["quantity"], 12.5)
+        for label, typed in [("Price", "1450.40"), ("Qty", "9999999.99"), ("Price", "9999999.99")]:
+            css = f".quote-section [aria-label={label}]"
+            window.type_into(window.find(css), typed)
+            self.assertEqual(window.execute(
+                "const i = document.querySelector(arguments[0]); "
+                "return [i.value, i.scrollWidth <= i.clientWidth, getComputedStyle(i).textAlign]", css),
+                [typed, True, "right"], label)
+
+        # Delete Quote asks, naming the quote; Cancel keeps it.
+        window.click_button("Save", ".header-actions")
+        self.status_line(window, "/^(Saved|Synced) /.test(l.textContent)")
+        window.click_button("Delete Quote")
+        self.assertEqual(self.question(window), "Delete quote Q-2026-0043 – Harbour villa?")
+        self.answer(window, "Cancel")
+        self.assertEqual(window.value_of(window.labelled("Title")), "Harbour villa")
+        window.click_button("Delete Quote")
+        self.question(window)
+        self.answer(window, "Delete")
+        window.wait_for("return !!document.querySelector('.empty-editor')")
+        self.assertEqual([quote["id"] for quote in window.execute_async(INVOKE, "list_quotes", {})["ok"]], ["q-grid"])
+
+    def test_a_new_item_of_a_long_section_is_in_view_with_the_focus_and_save_in_reach(self):
+        self.start_backend()
+        window = self.start_window()
+        window.wait_for("return !!document.querySelector('.auth-submit')", timeout=30)
+        long_quote = dict(TWO_SECTIONS, sections=[{"id": "s-long", "title": "Fit-out",
+                                                   "items": [line_item(n) for n in range(1, 41)]}])
+        self.assertIn("ok", window.execute_async(INVOKE, "save_quote", {"quote": long_quote}))
+        self.sign_in(window)
+        window.click(window.find(".quote-row"))
+        window.wait_for("return !!document.querySelector('.quote-section [title=\"Add item\"]')")
+        window.click(window.find(".quote-section [title='Add item']"))
+        on_screen = """const e = arguments[0] ? document.querySelector(arguments[0]) : document.activeElement;
+            const box = e.getBoundingClientRect();
+            return box.top >= 0 && box.bottom <= innerHeight && box.height > 0;"""
+        window.wait_for("return document.activeElement?.classList.contains('code-input') && "
+                        "document.activeElement.value === ''")
+        self.assertTrue(window.execute(on_screen, None))
+        self.assertEqual(window.execute("return document.activeElement.closest('[data-row-id]').style.top"),
+                         window.execute("return 40 * document.querySelector('.item-row').offsetHeight + 'px'"))
+        window.keys(window.element("return document.activeElement"), "C-1")
+        window.keys(window.element("return document.activeElement"), "\ue004Cable tray")
+        codes = window.execute("const row = document.activeElement.closest('.item-grid'); "
+                               "return [row.querySelector('.code-input').value, row.querySelector('.item-input').value]")
+        self.assertEqual(codes, ["C-1", "Cable tray"])
+        self.assertTrue(window.execute(on_screen, ".header-actions .save-action"))
+        self.assertTrue(window.execute(on_screen, ".header-actions .ghost-action"))
+
+        # The first row of a new section takes fast typing from the keyboard whole: the keys
+        # go to the focused window as a keyboard's do, right after the row appears.
+        window.click_button("Add Section")
+        window.wait_for("return document.querySelectorAll('.quote-section').length === 2")
+        window.click(window.element("return document.querySelectorAll('.quote-section')[1]"
+                                    ".querySelector('[title=\"Add item\"]')"))
+        xdotool("windowfocus", "--sync", x_window("RUDI Quote"))
+        xdotool("type", "--delay", "12", "C-1\tCable tray")
+        typed = window.wait_for("const row = document.querySelectorAll('.quote-section')[1]"
+                                ".querySelector('.item-row .item-grid'); "
+                                "const got = row && [row.querySelector('.code-input').value, "
+                                "row.querySelector('.item-input').value]; "
+                                "return got && got[1].endsWith('Cable tray') && got")
+        self.assertEqual(typed, ["C-1", "Cable tray"])
+        self.assertTrue(window.execute(on_screen, ".header-actions .save-action"))
+
+    def test_the_dot_tells_offline_and_an_unreadable_settings_file_does_not_stop_an_export(self):
+        backend = Backend(OPTIONS.port, os.path.join(self.folders.root, "backend"), USERS)
+        self.addCleanup(backend.stop)
+        window = self.start_window()
+        self.sign_in(window)
+        dot = "return getComputedStyle(document.querySelector('.status-dot')).backgroundColor"
+        self.assertEqual(window.execute(dot), "rgb(10, 223, 122)")
+        backend.stop()
+        window.click(window.find(".quote-sidebar .primary-action"))
+        self.status_line(window, "l.textContent === 'Offline mode | Sync: offline'")
+        self.assertNotEqual(window.execute(dot), "rgb(10, 223, 122)")
+
+        with open(os.path.join(self.folders.app_data, "state.json"), "wb") as out:
+            out.write(b"\xef\xbb\xbf{garbage")
+        window.type_into(window.labelled("Title"), "Edited right before the export")
+        window.click_button("PDF", ".header-actions")
+        window.click_button("Indicative Quote", ".export-dialog")
+        target = os.path.join(self.folders.root, "right after the edit.pdf")
+        answer_save_dialog(window, target)
+        line = self.status_line(window, "l.textContent.startsWith('PDF exported: ')")
+        self.assertEqual(line, f"PDF exported: {target} | Sync: offline")
+        text = subprocess.run(["pdftotext", target, "-"], capture_output=True, text=True, timeout=60).stdout
+        self.assertIn("Edited right before the export", text)
+        with open(os.path.join(self.folders.app_data, "state.json"), encoding="utf-8") as state:
+            self.assertEqual(json.load(state), {"exportDir": self.folders.root})
 
     def test_update_gate_shows_what_the_back_end_offers(self):
         installer = os.path.join(self.folders.root, "rudi-quote-0.2.0-setup.sh")

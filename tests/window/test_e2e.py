@@ -279,7 +279,10 @@ class Workflow(unittest.TestCase):
         self.open_row("Warehouse Racking Revised")
         quote_id = self.stored_id("Warehouse Racking Revised")
         time.sleep(1.1)  # the deletion's time stamp then differs from the change's in its seconds
-        self.click_and_sync("Delete Quote")
+        app.execute(WATCH_STATUS)
+        app.click_button("Delete Quote")
+        app.click_button("Delete", "[role=alertdialog]")
+        app.wait_for("return window.__statusSeen.includes('Synced | Sync: synced')")
         self.wait_rows(lambda rows: [r["title"] for r in rows] == ["Villa Fit-out Phase 2"], "the deleted quote gone")
         app.wait_for("return [...document.querySelectorAll('h1, h2')].some((h) => h.textContent === "
                  "'Create or open a quote')")

@@ -143,7 +143,7 @@ async function assertGridAligned(tab, what) {
   const [first, ...others] = await gridCells(tab);
   assert.deepEqual(
     [0, 4, 5, 6, 7].map((column) => first[column][1]),
-    [88, 78, 90, 118, 42],
+    [88, 104, 104, 118, 42],
     `${what}: fixed column widths`,
   );
   assert.ok(others.length > 0);

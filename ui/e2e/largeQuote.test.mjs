@@ -145,6 +145,7 @@ describe('a quote of thousands of line items', () => {
       scroller.scrollTop = 0;
     });
     await longSection.getByTitle('Delete section').click();
+    await tab.getByRole('alertdialog').getByRole('button', { name: 'Delete' }).click();
     await tab.locator('.quote-section').nth(1).waitFor({ state: 'detached' });
     const drawn = await drawnItems(tab.locator('.quote-section').first());
     assert.deepEqual(

@@ -1,28 +1,30 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { openBrowserSite } from './support/browserSite.mjs';
+import { firstSignIn } from './support/firstSignIn.mjs';
 
 const SEED_USERS = {
   users: [{ username: 'nadia', display_name: 'Nadia Haddad', role: 'user', temporary_password: 'nadia-temp-1' }],
 };
 
 // Each key typed into a field that was selected first (and then emptied, where `emptied`),
-// with what the input reports after it: its value, and whether it holds text that is no number
-// yet. "12." already reads as 12; "-" and "1e" read as nothing until the next digit. An
-// emptied field shows "0", which the next key replaces.
+// with the text the field shows after it and whether it is marked as no number. "12," and
+// "12." already read as 12; "-", "1e" and "abc" read as no number, and the number stored
+// before them stays. An emptied field shows "0", which the next key replaces.
 const TYPING = [
-  { field: 'Qty', keys: [['1', '1'], ['2', '12'], ['.', '12'], ['5', '12.5']], total: 'AED 0.00' },
-  { field: 'Price', keys: [['-', ''], ['3', '-3']], total: 'AED -37.50' },
-  { field: 'Qty', keys: [['-', ''], ['3', '-3']], total: 'AED 9.00' },
-  { field: 'Qty', keys: [['0', '0'], ['.', '0'], ['2', '0.2'], ['5', '0.25']], total: 'AED -0.75' },
-  { field: 'Qty', keys: [['1', '1'], ['e', ''], ['3', '1e3']], total: 'AED -3,000.00' },
-  { field: 'Price', keys: [['1', '1'], ['2', '12'], ['.', '12'], ['5', '12.5']], total: 'AED 12,500.00' },
-  { field: 'Price', keys: [['-', ''], ['0', '-0'], ['.', '-0'], ['5', '-0.5']], total: 'AED -500.00' },
-  { field: 'Qty', emptied: true, keys: [['-', ''], ['3', '-3']], total: 'AED 1.50' },
+  { field: 'Qty', keys: [['1', '1'], ['2', '12'], [',', '12,'], ['5', '12,5']], total: 'AED 0.00' },
+  { field: 'Price', keys: [['-', '-', true], ['3', '-3']], total: 'AED -37.50' },
+  { field: 'Qty', keys: [['-', '-', true], ['3', '-3']], total: 'AED 9.00' },
+  { field: 'Qty', keys: [['0', '0'], ['.', '0.'], ['2', '0.2'], ['5', '0.25']], total: 'AED -0.75' },
+  { field: 'Qty', keys: [['1', '1'], ['e', '1e', true], ['3', '1e3']], total: 'AED -3,000.00' },
+  { field: 'Price', keys: [['1', '1'], ['2', '12'], ['.', '12.'], ['5', '12.5']], total: 'AED 12,500.00' },
+  { field: 'Price', keys: [['a', 'a', true], ['b', 'ab', true], ['c', 'abc', true]], total: 'AED 12,500.00' },
+  { field: 'Price', keys: [['-', '-', true], ['0', '-0'], [',', '-0,'], ['5', '-0,5']], total: 'AED -500.00' },
+  { field: 'Qty', emptied: true, keys: [['-', '-', true], ['3', '-3']], total: 'AED 1.50' },
   {
     field: 'Price',
     emptied: true,
-    keys: [['1', '1'], ['2', '12'], ['3', '123'], ['4', '1234'], ['.', '1234'], ['5', '1234.5']],
+    keys: [['1', '1'], ['2', '12'], ['3', '123'], ['4', '1234'], [',', '1234,'], ['5', '1234,5']],
     total: 'AED -3,703.50',
   },
   { field: 'Qty', emptied: true, keys: [['5', '5']], total: 'AED 6,172.50' },
@@ -33,7 +35,7 @@ async function textOf(locator) {
 }
 
 async function fieldState(field) {
-  return field.evaluate((input) => ({ value: input.value, unreadable: input.validity.badInput }));
+  return field.evaluate((input) => ({ value: input.value, invalid: input.getAttribute('aria-invalid') === 'true' }));
 }
 
 // The text of a text field and where its caret stands.
@@ -47,16 +49,7 @@ describe('the fields of the quote editor typed key by key', () => {
 
   before(async () => {
     opened = await openBrowserSite(SEED_USERS);
-    tab = await opened.browser.context.newPage();
-    await tab.goto(opened.site.url);
-    await tab.getByPlaceholder('Enter username').fill('nadia');
-    await tab.getByPlaceholder('Enter password').fill('nadia-temp-1');
-    await tab.getByRole('button', { name: 'Login' }).click();
-    await tab.getByPlaceholder('Temporary password').fill('nadia-temp-1');
-    await tab.getByPlaceholder('At least 8 characters').fill('nadia-lasting-1');
-    await tab.getByPlaceholder('Repeat new password').fill('nadia-lasting-1');
-    await tab.getByRole('button', { name: 'Change Password' }).click();
-    await tab.locator('.sidebar-status', { hasText: 'Sync: synced' }).waitFor();
+    tab = await firstSignIn(opened, 'nadia', 'nadia-temp-1', 'nadia-lasting-1');
     await tab.locator('.quote-sidebar .primary-action').click();
     await tab.locator('.quote-editor').waitFor();
   });
@@ -78,34 +71,37 @@ describe('the fields of the quote editor typed key by key', () => {
       await field.press('ControlOrMeta+a');
       if (emptied) {
         await field.press('Backspace');
-        assert.deepEqual(await fieldState(field), { value: '0', unreadable: false }, `${label} emptied`);
+        assert.deepEqual(await fieldState(field), { value: '0', invalid: false }, `${label} emptied`);
         assert.equal(await textOf(lineTotal), 'AED 0.00');
       }
-      for (const [key, value] of keys) {
+      for (const [key, value, invalid = false] of keys) {
         await field.pressSequentially(key);
-        assert.deepEqual(await fieldState(field), { value, unreadable: value === '' }, `${label} after ${key}`);
-        if (value === '') {
-          assert.equal(await textOf(lineTotal), 'AED 0.00');
-        }
+        assert.deepEqual(await fieldState(field), { value, invalid }, `${label} after ${key}`);
       }
       assert.equal(await textOf(lineTotal), total);
       assert.equal(await textOf(sectionTotal), total);
     }
 
-    // Text left unreadable counts as 0 and shows "0" once the field is left; an emptied field
-    // shows "0" at once.
+    // Text that is no number stays on screen, marked, once the field is left, and the number
+    // stored before it stays; a number typed with a comma shows with a full stop once left.
     const price = section.getByLabel('Price');
     await price.click();
     await price.press('ControlOrMeta+a');
     await price.pressSequentially('-');
     await price.press('Tab');
-    assert.deepEqual(await fieldState(price), { value: '0', unreadable: false });
-    assert.equal(await textOf(sectionTotal), 'AED 0.00');
+    assert.deepEqual(await fieldState(price), { value: '-', invalid: true });
+    assert.equal(await textOf(sectionTotal), 'AED 6,172.50');
     const quantity = section.getByLabel('Qty');
     await quantity.click();
     await quantity.press('ControlOrMeta+a');
+    await quantity.pressSequentially('2,5');
+    await quantity.press('Tab');
+    assert.deepEqual(await fieldState(quantity), { value: '2.5', invalid: false });
+    assert.equal(await textOf(sectionTotal), 'AED 3,086.25');
+    await quantity.click();
+    await quantity.press('ControlOrMeta+a');
     await quantity.press('Backspace');
-    assert.deepEqual(await fieldState(quantity), { value: '0', unreadable: false });
+    assert.deepEqual(await fieldState(quantity), { value: '0', invalid: false });
   });
 
   it('keeps the caret of the currency where it was while the text turns into capitals', async () => {
@@ -122,5 +118,23 @@ describe('the fields of the quote editor typed key by key', () => {
     await currency.pressSequentially('d');
     assert.deepEqual(await caretState(currency), { value: 'AUSDD', caret: [4, 4] });
     assert.equal(await tab.locator('.section-total').last().textContent(), 'AUSDD 0.00');
+  });
+
+  it('shows the largest amounts whole, right-aligned, without step arrows', async () => {
+    const section = tab.locator('.quote-section').last();
+    for (const label of ['Qty', 'Price']) {
+      const field = section.getByLabel(label);
+      await field.fill('9999999.99');
+      await field.press('Tab');
+      assert.deepEqual(
+        await field.evaluate((input) => ({
+          type: input.type,
+          align: getComputedStyle(input).textAlign,
+          whole: input.scrollWidth <= input.clientWidth,
+        })),
+        { type: 'text', align: 'right', whole: true },
+        label,
+      );
+    }
   });
 });

@@ -138,6 +138,8 @@ describe('the quote workspace and the settings page in browser-only mode', () =>
     assert.equal(await tab.locator('.export-dialog').count(), 0);
 
     await tab.getByRole('button', { name: 'Delete Quote' }).click();
+    const question = tab.getByRole('alertdialog', { name: 'Delete quote VQ-77 – Villa Fit-out?' });
+    await question.getByRole('button', { name: 'Delete' }).click();
     await statusLineIs(tab, 'Synced | Sync: synced');
     await tab.getByRole('heading', { name: 'Create or open a quote' }).waitFor();
     assert.equal(await textOf(tab.locator('.quote-list')), 'No quotes found.');

@@ -78,6 +78,32 @@ async function signedIn() {
   await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
 }
 
+// A quote whose first section holds one item and whose second is empty.
+function twoSections(first: string, second: string): Quote {
+  return quote('q', {
+    sections: [
+      { id: 's1', title: first, items: [{ id: 'i1', code: '', item: 'a', supplier: '', url: '', quantity: 1, price: 2 }] },
+      { id: 's2', title: second, items: [] },
+    ],
+  });
+}
+
+async function openedInWorkspace(open: Quote) {
+  desktop({ get_quote: () => open });
+  await signedIn();
+  act(() => workspace().quoteActions.openQuote(open.id));
+  await waitFor(() => expect(workspace().activeQuote).toBe(open));
+}
+
+// Answers the question the workspace shows, by the label of one of its choices.
+function answerPrompt(label: string) {
+  const choice = workspace().prompt?.choices.find((candidate) => candidate.label === label);
+  if (!choice) {
+    throw new Error(`no choice ${label} in ${JSON.stringify(workspace().prompt)}`);
+  }
+  act(() => choice.choose());
+}
+
 function commandNames(invoke: ReturnType<typeof installBridge>): string[] {
   return invoke.mock.calls.map(([name, args]) => (name === 'api_request' ? `api ${String(args?.path)}` : name));
 }
@@ -399,6 +425,8 @@ describe('sign-out', () => {
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('a'));
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Unsaved' }));
     act(() => workspace().accountActions.logOut());
+    expect(workspace().prompt?.question).toBe('Save the changes to C-a – Unsaved?');
+    answerPrompt('Discard');
     const username = (await screen.findByPlaceholderText('Enter username')) as HTMLInputElement;
     expect(username.value).toBe('amira');
     listed = 'b';
@@ -539,6 +567,7 @@ describe('workspace actions', () => {
 
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Never saved' }));
     act(() => workspace().quoteActions.openQuote('b'));
+    answerPrompt('Discard');
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Quote opened'));
     expect(workspace().activeQuote).toEqual(quote('b'));
 
@@ -550,9 +579,12 @@ describe('workspace actions', () => {
     expect(workspace().activeQuote).toEqual(saved[0]);
 
     act(() => workspace().quoteActions.deleteQuote('other'));
+    answerPrompt('Delete');
     await waitFor(() => expect(commandNames(invoke).filter((name) => name === 'delete_quote')).toHaveLength(1));
     expect(workspace().activeQuote?.id).toBe('b');
     act(() => workspace().quoteActions.deleteQuote('b'));
+    expect(workspace().prompt?.question).toBe('Delete quote C-b – Edited?');
+    answerPrompt('Delete');
     await waitFor(() => expect(workspace().activeQuote).toBeNull());
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(5);
   });
@@ -595,7 +627,6 @@ describe('workspace actions', () => {
     await signedIn();
     act(() => workspace().quoteActions.openQuote('q'));
     await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
-    act(() => workspace().editorActions.updateQuoteFields({ title: 'Unsaved title' }));
     act(() => workspace().viewActions.openExportDialog('xlsx'));
     expect(workspace().exportKind).toBe('xlsx');
     act(() => workspace().quoteActions.exportQuote('boq'));
@@ -609,6 +640,44 @@ describe('workspace actions', () => {
     await act(async () => undefined);
     expect(screen.getByTestId('status').textContent).toBe('XLSX exported: /home/amira/C-q.xlsx');
     expect(workspace().exportKind).toBeNull();
+    expect(commandNames(invoke)).not.toContain('save_quote');
+  });
+
+  it('saves unsaved edits before a desktop export, and stops the export when that save fails', async () => {
+    let storeLocked = true;
+    const invoke = desktop({
+      get_quote: () => quote('q'),
+      save_quote: (args) => {
+        if (storeLocked) {
+          throw 'database is locked';
+        }
+        return args?.quote;
+      },
+      export_quote_pdf: () => '/home/amira/C-q.pdf',
+    });
+    await signedIn();
+    act(() => workspace().quoteActions.openQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Typed just now' }));
+
+    act(() => workspace().viewActions.openExportDialog('pdf'));
+    act(() => workspace().quoteActions.exportQuote('indicative'));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Export failed: database is locked'));
+    expect(commandNames(invoke)).not.toContain('export_quote_pdf');
+    expect(workspace().activeQuote?.title).toBe('Typed just now');
+
+    storeLocked = false;
+    act(() => workspace().viewActions.openExportDialog('pdf'));
+    act(() => workspace().quoteActions.exportQuote('indicative'));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('PDF exported: /home/amira/C-q.pdf'));
+    const names = commandNames(invoke);
+    expect(names.lastIndexOf('save_quote')).toBeLessThan(names.indexOf('export_quote_pdf'));
+    expect(invoke.mock.calls.filter(([name]) => name === 'save_quote').at(-1)?.[1]).toMatchObject({
+      quote: { title: 'Typed just now' },
+    });
+
+    act(() => workspace().quoteActions.openQuote('other'));
+    expect(workspace().prompt).toBeNull();
   });
 
   it('exports the working copy with its unsaved edits outside the desktop window', async () => {
@@ -647,34 +716,154 @@ describe('workspace actions', () => {
     expect(write.mock.calls[0][0]).toContain('<title>Edited - BOQ Advice</title>');
   });
 
-  it('leaves the status as it was when a quote command fails', async () => {
+  it.each([
+    ['create_quote', 'database is locked', 'New Quote failed: database is locked', () => workspace().quoteActions.createQuote()],
+    ['get_quote', 'Query returned no rows', 'Open failed: Query returned no rows', () => workspace().quoteActions.openQuote('gone')],
+    ['list_quotes', 'disk I/O error', 'Refresh failed: disk I/O error', () => workspace().quoteActions.createQuote()],
+    ['export_quote_xlsx', 'Permission denied (os error 13)', 'Export failed: Permission denied (os error 13)', () =>
+      workspace().quoteActions.exportQuote('indicative'),
+    ],
+  ])('names a failed %s on the status line with its message', async (failing, message, status, act_) => {
+    let signedInYet = false;
     desktop({
-      create_quote: () => {
-        throw 'database is locked';
-      },
-      get_quote: () => {
-        throw 'Query returned no rows';
+      create_quote: () => quote('new'),
+      get_quote: () => quote('q'),
+      list_quotes: () => [],
+      export_quote_xlsx: () => '/x.xlsx',
+      [failing]: () => {
+        if (failing === 'list_quotes' && !signedInYet) {
+          return [];
+        }
+        throw message;
       },
     });
     await signedIn();
+    signedInYet = true;
+    if (failing === 'export_quote_xlsx') {
+      act(() => workspace().quoteActions.openQuote('q'));
+      await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+      act(() => workspace().viewActions.openExportDialog('xlsx'));
+    }
+    act(act_);
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe(status));
+    expect(workspace().isQuoteBusy).toBe(false);
+  });
+
+  it('keeps the edits of a failed save unsaved, and a later save stores them', async () => {
+    const saved: Quote[] = [];
+    let storeLocked = true;
+    desktop({
+      get_quote: (args) => quote(String(args?.id)),
+      save_quote: (args) => {
+        if (storeLocked) {
+          throw 'database is locked';
+        }
+        saved.push(args?.quote as Quote);
+        return args?.quote;
+      },
+    });
+    await signedIn();
+    act(() => workspace().quoteActions.openQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'New title' }));
+    act(() => workspace().quoteActions.saveQuote());
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Save failed: database is locked'));
+    expect(workspace().activeQuote?.title).toBe('New title');
+    expect(workspace().isQuoteBusy).toBe(false);
+
+    act(() => workspace().quoteActions.openQuote('other'));
+    expect(workspace().prompt?.question).toBe('Save the changes to C-q – New title?');
+    answerPrompt('Save');
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Save failed: database is locked'));
+    expect(workspace().activeQuote?.id).toBe('q');
+
+    storeLocked = false;
+    act(() => workspace().quoteActions.openQuote('other'));
+    answerPrompt('Save');
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('other'));
+    expect(saved.map((entry) => entry.title)).toEqual(['New title']);
+  });
+
+  it('keeps the edits typed while a save runs, as unsaved', async () => {
+    const answer = deferred<Quote>();
+    desktop({ get_quote: () => quote('q'), save_quote: () => answer.promise });
+    await signedIn();
+    act(() => workspace().quoteActions.openQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Sent' }));
+    act(() => workspace().quoteActions.saveQuote());
+    act(() => workspace().editorActions.updateQuoteFields({ code: 'Typed meanwhile' }));
+    await act(async () => answer.resolve(quote('q', { title: 'Sent', updatedAt: '2026-02-01T00:00:00.000Z' })));
+    await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
+    expect(workspace().activeQuote).toMatchObject({ title: 'Sent', code: 'Typed meanwhile' });
+    act(() => workspace().quoteActions.openQuote('other'));
+    expect(workspace().prompt?.question).toBe('Save the changes to Typed meanwhile – Sent?');
+  });
+
+  it('asks before New Quote replaces unsaved edits, and stays when told to', async () => {
+    const invoke = desktop({ get_quote: () => quote('q'), create_quote: () => quote('new') });
+    await signedIn();
+    act(() => workspace().quoteActions.openQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Changed' }));
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Quote q' }));
     act(() => workspace().quoteActions.createQuote());
-    await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
-    act(() => workspace().quoteActions.openQuote('gone'));
-    await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
-    expect(screen.getByTestId('status').textContent).toBe('Synced');
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('new'));
+
+    act(() => workspace().editorActions.updateQuoteFields({ code: 'Q-7' }));
+    act(() => workspace().quoteActions.createQuote());
+    expect(workspace().prompt?.choices.map((choice) => [choice.label, choice.tone])).toEqual([
+      ['Discard', 'secondary'],
+      ['Save', 'primary'],
+      ['Stay', 'cancel'],
+    ]);
+    answerPrompt('Stay');
+    expect(workspace().prompt).toBeNull();
+    expect(workspace().activeQuote?.code).toBe('Q-7');
+    expect(commandNames(invoke).filter((name) => name === 'create_quote')).toHaveLength(1);
+  });
+
+  it('holds back closing the page only while there are unsaved edits', async () => {
+    desktop({ get_quote: () => quote('q') });
+    await signedIn();
+    const closing = () => {
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    expect(closing()).toBe(false);
+    act(() => workspace().quoteActions.openQuote('q'));
+    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    expect(closing()).toBe(false);
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Unsaved' }));
+    const close = vi.spyOn(window, 'close').mockImplementation(() => undefined);
+    expect(closing()).toBe(true);
+    await waitFor(() => expect(workspace().prompt?.kicker).toBe('Unsaved changes'));
+    answerPrompt('Discard');
+    expect(close).toHaveBeenCalledTimes(1);
+    expect(closing()).toBe(false);
+  });
+
+  it('asks before deleting a section that holds items, not an empty one', async () => {
+    const open = twoSections('Lighting', 'Empty');
+    await openedInWorkspace(open);
+    act(() => workspace().editorActions.removeSection('s2'));
+    expect(workspace().prompt).toBeNull();
+    expect(workspace().activeQuote?.sections.map((section) => section.id)).toEqual(['s1']);
+    act(() => workspace().editorActions.removeSection('s1'));
+    expect(workspace().prompt?.question).toBe('Delete section Lighting and its 1 item?');
+    answerPrompt('Cancel');
+    expect(workspace().activeQuote?.sections).toHaveLength(1);
+    act(() => workspace().editorActions.removeSection('s1'));
+    answerPrompt('Delete');
+    expect(workspace().activeQuote?.sections).toEqual([]);
+    act(() => workspace().editorActions.removeLineItem('s1', 'i1'));
+    expect(workspace().prompt).toBeNull();
   });
 
   it('edits the working copy by new objects and shares the untouched parts', async () => {
-    const open = quote('q', {
-      sections: [
-        { id: 's1', title: 'One', items: [{ id: 'i1', code: '', item: 'a', supplier: '', url: '', quantity: 1, price: 2 }] },
-        { id: 's2', title: 'Two', items: [] },
-      ],
-    });
-    desktop({ get_quote: () => open });
-    await signedIn();
-    act(() => workspace().quoteActions.openQuote('q'));
-    await waitFor(() => expect(workspace().activeQuote).toBe(open));
+    const open = twoSections('One', 'Two');
+    await openedInWorkspace(open);
 
     act(() => workspace().editorActions.updateLineItem('s1', 'i1', { quantity: 3 }));
     let edited = workspace().activeQuote!;
@@ -694,6 +883,7 @@ describe('workspace actions', () => {
 
     act(() => workspace().editorActions.removeLineItem('s1', 'i1'));
     act(() => workspace().editorActions.removeSection('s2'));
+    answerPrompt('Delete');
     edited = workspace().activeQuote!;
     expect(edited.sections.map((section) => section.id)).toEqual(['s1', edited.sections[1].id]);
     expect(edited.sections[0].items).toEqual([]);

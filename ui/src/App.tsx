@@ -17,10 +17,10 @@ export function App() {
   const gate = useUpdateGate(signIn.showLogin);
 
   const { changePassword, logOut } = signIn;
-  const { runSync } = quotes;
+  const { runSync, unlessUnsaved } = quotes;
   const accountActions = useMemo<AccountActions>(
-    () => ({ changePassword, logOut, runSync }),
-    [changePassword, logOut, runSync],
+    () => ({ changePassword, logOut: () => unlessUnsaved(logOut), runSync }),
+    [changePassword, logOut, runSync, unlessUnsaved],
   );
 
   if (gate.updatePhase !== 'none') {
@@ -75,6 +75,7 @@ export function App() {
       isQuoteBusy={quotes.isQuoteBusy}
       isAuthBusy={signIn.isAuthBusy}
       exportKind={quotes.exportKind}
+      prompt={quotes.prompt}
       quoteActions={quotes.quoteActions}
       editorActions={quotes.editorActions}
       viewActions={quotes.viewActions}

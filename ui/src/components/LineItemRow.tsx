@@ -53,8 +53,8 @@ export const LineItemRow = memo(function LineItemRow({ sectionId, item, currency
           <ExternalLink size={15} />
         </button>
       </div>
-      <NumberField label="Qty" value={item.quantity} step={1} onChange={(quantity) => update({ quantity })} />
-      <NumberField label="Price" value={item.price} step={0.01} onChange={(price) => update({ price })} />
+      <NumberField label="Qty" value={item.quantity} onChange={(quantity) => update({ quantity })} />
+      <NumberField label="Price" value={item.price} onChange={(price) => update({ price })} />
       <output className="line-total" title={total}>
         {total}
       </output>

@@ -10,7 +10,6 @@ function Bound({ initial, stored }: { initial: number; stored: number[] }) {
     <>
       <NumberField
         label="Qty"
-        step={1}
         value={value}
         onChange={(next) => {
           stored.push(next);
@@ -30,27 +29,56 @@ function renderField(initial: number) {
   return { field: screen.getByLabelText('Qty') as HTMLInputElement, stored };
 }
 
-// jsdom never reports unreadable text, so the browser's flag is set by hand: the text on
-// screen ("-", "1e") is then what the input reports as an empty value.
-function typeUnreadable(field: HTMLInputElement) {
-  Object.defineProperty(field, 'validity', { configurable: true, value: { badInput: true } });
-  fireEvent.change(field, { target: { value: '' } });
-  Object.defineProperty(field, 'validity', { configurable: true, value: { badInput: false } });
-}
-
 describe('NumberField', () => {
+  it('is a right-aligned text field without step arrows', () => {
+    const { field } = renderField(1450.4);
+    expect([field.type, field.inputMode, field.className, field.value]).toEqual([
+      'text',
+      'decimal',
+      'number-input',
+      '1450.4',
+    ]);
+  });
+
   it.each([
     ['', 0, '0'],
     ['2.5', 2.5, '2.5'],
+    ['12,5', 12.5, '12,5'],
+    [',5', 0.5, ',5'],
+    ['12.', 12, '12.'],
     ['-3', -3, '-3'],
     ['0.015', 0.015, '0.015'],
     ['1e3', 1000, '1e3'],
-  ])('stores %j as %d and shows %j', (text, value, shown) => {
+    ['9999999.99', 9999999.99, '9999999.99'],
+  ])('stores %j as %d and shows %j while typing', (text, value, shown) => {
     const { field, stored } = renderField(4);
     fireEvent.change(field, { target: { value: text } });
     expect(stored).toEqual([value]);
     expect(field.value).toBe(shown);
+    expect(field.getAttribute('aria-invalid')).toBe('false');
   });
+
+  it('shows the stored number once a field typed with a comma is left', () => {
+    const { field } = renderField(4);
+    fireEvent.change(field, { target: { value: '12,5' } });
+    fireEvent.blur(field);
+    expect(field.value).toBe('12.5');
+  });
+
+  it.each(['abc', '-', '1,250.5', '1.2.3', '12a', 'e3', '1e400'])(
+    'marks %j invalid and keeps the stored number, also once the field is left',
+    (text) => {
+      const { field, stored } = renderField(4);
+      fireEvent.change(field, { target: { value: text } });
+      expect(stored).toEqual([]);
+      expect([field.value, field.getAttribute('aria-invalid')]).toEqual([text, 'true']);
+      fireEvent.blur(field);
+      expect([field.value, field.getAttribute('aria-invalid')]).toEqual([text, 'true']);
+      fireEvent.change(field, { target: { value: '6' } });
+      expect(stored).toEqual([6]);
+      expect([field.value, field.getAttribute('aria-invalid')]).toEqual(['6', 'false']);
+    },
+  );
 
   it('selects the 0 of an emptied field, so that the next key takes its place', () => {
     const { field, stored } = renderField(4);
@@ -58,36 +86,15 @@ describe('NumberField', () => {
     fireEvent.change(field, { target: { value: '' } });
     expect([field.value, select.mock.calls.length]).toEqual(['0', 1]);
     fireEvent.change(field, { target: { value: '-3' } });
-    typeUnreadable(field);
     expect(select.mock.calls.length).toBe(1);
-    expect(stored).toEqual([0, -3, 0]);
-  });
-
-  it.each([4, 0])('keeps unreadable text on screen while typing, storing 0, from %d', (initial) => {
-    const { field, stored } = renderField(initial);
-    fireEvent.focus(field);
-    typeUnreadable(field);
-    expect(stored).toEqual([0]);
-    expect(field.value).toBe('');
-    fireEvent.change(field, { target: { value: '-3' } });
     expect(stored).toEqual([0, -3]);
-    expect(field.value).toBe('-3');
   });
 
-  it('shows 0 once a field with unreadable text is left', () => {
-    const { field, stored } = renderField(4);
-    fireEvent.focus(field);
-    typeUnreadable(field);
-    fireEvent.blur(field);
-    expect(stored).toEqual([0]);
-    expect(field.value).toBe('0');
-  });
-
-  it('shows a number changed from outside, also over unreadable text', () => {
+  it('shows a number changed from outside, also over invalid text', () => {
     const { field } = renderField(4);
-    typeUnreadable(field);
+    fireEvent.change(field, { target: { value: 'abc' } });
     fireEvent.click(screen.getByRole('button', { name: 'Other item' }));
-    expect(field.value).toBe('7');
+    expect([field.value, field.getAttribute('aria-invalid')]).toEqual(['7', 'false']);
   });
 });
 
@@ -95,13 +102,19 @@ describe('number field reading', () => {
   it.each([
     ['', 0],
     ['   ', 0],
-    ['abc', 0],
-    ['1e400', 0],
+    [' 7 ', 7],
+    ['abc', null],
+    ['1e400', null],
+    ['0x10', null],
+    ['Infinity', null],
+    ['1 000', null],
     ['2.5', 2.5],
+    ['2,5', 2.5],
     ['-3', -3],
+    ['+3', 3],
     ['0.015', 0.015],
     ['7', 7],
-  ])('reads %j as %d', (text, value) => {
+  ])('reads %j as %s', (text, value) => {
     expect(readNumber(text)).toBe(value);
   });
 });

@@ -22,7 +22,7 @@ export const QuoteSectionCard = memo(function QuoteSectionCard({
   editorActions,
 }: QuoteSectionCardProps) {
   const { updateSection, removeSection, addLineItem } = editorActions;
-  const { listRef, rowHeight, drawn, listEvents } = useVisibleItemRows(section.items);
+  const { listRef, rowHeight, drawn, listEvents, revealAddedRow } = useVisibleItemRows(section.items);
   return (
     <div className="quote-section">
       <div className="section-head">
@@ -33,7 +33,14 @@ export const QuoteSectionCard = memo(function QuoteSectionCard({
         />
         <div className="section-actions">
           <span className="section-total">{formatMoney(sectionTotal(section), currency)}</span>
-          <button type="button" title="Add item" onClick={() => addLineItem(section.id)}>
+          <button
+            type="button"
+            title="Add item"
+            onClick={() => {
+              revealAddedRow();
+              addLineItem(section.id);
+            }}
+          >
             <Plus size={16} />
           </button>
           <button type="button" title="Delete section" onClick={() => removeSection(section.id)}>

@@ -11,7 +11,7 @@ interface SidebarStatusProps {
 export function SidebarStatus({ displayName, statusText, syncState, logOut }: SidebarStatusProps) {
   return (
     <div className="sidebar-status">
-      <span className="status-dot" />
+      <span className={`status-dot status-dot--${syncState}`} />
       <div className="sidebar-status__text">
         <div className="sidebar-status__name">{displayName}</div>
         <div className="sidebar-status__line">{`${statusText} | Sync: ${syncState}`}</div>

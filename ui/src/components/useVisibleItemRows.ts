@@ -55,6 +55,32 @@ export function useVisibleItemRows<Row extends { id: string }>(rows: Row[]) {
   );
   const [focusedId, setFocusedId] = useState<string | null>(null);
   const count = rows.length;
+  // A row added by the user is drawn, scrolled into view and given the focus, in the same
+  // frame as it appears, so that the keys typed next land in its first field.
+  const revealsAddedRow = useRef(false);
+  const countBefore = useRef(count);
+  const rowToReveal = useRef<string | null>(null);
+
+  useLayoutEffect(() => {
+    if (revealsAddedRow.current && count > countBefore.current) {
+      revealsAddedRow.current = false;
+      rowToReveal.current = rows[count - 1].id;
+      setFocusedId(rowToReveal.current);
+    }
+    countBefore.current = count;
+  }, [rows, count]);
+
+  useLayoutEffect(() => {
+    const id = rowToReveal.current;
+    const drawnRows = id === null ? [] : [...(listRef.current?.children ?? [])];
+    const row = drawnRows.find((drawn) => drawn instanceof HTMLElement && drawn.dataset.rowId === id);
+    if (!row) {
+      return;
+    }
+    rowToReveal.current = null;
+    row.scrollIntoView({ block: 'nearest' });
+    row.querySelector('input')?.focus({ preventScroll: true });
+  });
 
   useLayoutEffect(() => {
     const list = listRef.current;
@@ -100,5 +126,8 @@ export function useVisibleItemRows<Row extends { id: string }>(rows: Row[]) {
       }
     },
   };
-  return { listRef, rowHeight, drawn: rowsToDraw(span, focused, count), listEvents };
+  const revealAddedRow = () => {
+    revealsAddedRow.current = true;
+  };
+  return { listRef, rowHeight, drawn: rowsToDraw(span, focused, count), listEvents, revealAddedRow };
 }

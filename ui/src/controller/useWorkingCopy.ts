@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import {
   withLineItemFields,
   withNewLineItem,
@@ -23,10 +23,24 @@ function openExternalUrl(url: string) {
   window.open(withSchemeForLink(trimmed), '_blank', 'noopener,noreferrer');
 }
 
-// The open quote's working copy. Every edit replaces it by a new quote that shares what the
-// edit left alone, so the sections and items that did not change keep their objects.
+// Whether the working copy holds edits that the stored copy lacks. An edit always makes a new
+// quote, so the same object means nothing changed; an edit that was typed back compares equal.
+export function differsFromStored(open: Quote | null, stored: Quote | null): boolean {
+  return open !== null && open !== stored && JSON.stringify(open) !== JSON.stringify(stored);
+}
+
+// The open quote's working copy, beside the copy that was last read from or written to the
+// store. Every edit replaces the working copy by a new quote that shares what the edit left
+// alone, so the sections and items that did not change keep their objects.
 export function useWorkingCopy() {
   const [activeQuote, setActiveQuote] = useState<Quote | null>(null);
+  const [storedQuote, setStoredQuote] = useState<Quote | null>(null);
+
+  // A quote just read from or written to the store, or none: both copies become it.
+  const showStoredQuote = useCallback((quote: Quote | null) => {
+    setActiveQuote(quote);
+    setStoredQuote(quote);
+  }, []);
 
   const editorActions = useMemo<EditorActions>(() => {
     const edit = (change: (quote: Quote) => Quote) => setActiveQuote((open) => (open ? change(open) : open));
@@ -43,5 +57,5 @@ export function useWorkingCopy() {
     };
   }, []);
 
-  return { activeQuote, setActiveQuote, editorActions };
+  return { activeQuote, storedQuote, showStoredQuote, setActiveQuote, setStoredQuote, editorActions };
 }

@@ -119,9 +119,9 @@ describe('QuoteEditor', () => {
     expect(cells('Supplier').map((input) => input.value)).toEqual(['Lux', '']);
     expect(cells('URL').map((input) => input.value)).toEqual(['lux.example', '']);
     const quantity = cells('Qty')[0];
-    expect([quantity.type, quantity.min, quantity.step, quantity.value]).toEqual(['number', '0', '1', '2']);
+    expect([quantity.type, quantity.inputMode, quantity.value]).toEqual(['text', 'decimal', '2']);
     const price = cells('Price')[1];
-    expect([price.type, price.min, price.step, price.value]).toEqual(['number', '0', '0.01', '1.5']);
+    expect([price.type, price.inputMode, price.value]).toEqual(['text', 'decimal', '1.5']);
     const totals = container.querySelectorAll('output');
     expect([...totals].map((total) => [total.textContent, total.getAttribute('title')])).toEqual([
       ['AED 20.00', 'AED 20.00'],
@@ -218,6 +218,16 @@ describe('QuoteEditor', () => {
     expect(after.sections[1]).toBe(before.sections[1]);
     expect(before).toEqual(pristine);
     expect(seen[0]).toEqual(pristine);
+  });
+
+  it('gives the focus to the first field of an added item', () => {
+    renderEditor();
+    fireEvent.click(screen.getAllByTitle('Add item')[0]);
+    const codes = cells('Code');
+    expect(codes).toHaveLength(3);
+    expect(document.activeElement).toBe(codes[2]);
+    fireEvent.click(screen.getAllByTitle('Add item')[1]);
+    expect(document.activeElement).toBe(cells('Code')[3]);
   });
 
   it('adds and removes items and sections in the working copy only', () => {

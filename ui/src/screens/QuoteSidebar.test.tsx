@@ -146,10 +146,11 @@ describe('QuoteSidebar', () => {
     ['Signed in as Amira', 'syncing' as const],
     ['Offline mode', 'offline' as const],
     ['Sync error', 'error' as const],
-  ])('shows the status line "%s | Sync: %s" with the green dot', (statusText, syncState) => {
+    ['Synced', 'synced' as const],
+  ])('shows the status line "%s | Sync: %s" with the dot of that state', (statusText, syncState) => {
     const { container } = renderSidebar({ statusText, syncState });
     const status = container.querySelector('.sidebar-status')!;
-    expect(status.querySelector('.status-dot')).not.toBeNull();
+    expect(status.querySelector('.status-dot')?.className).toBe(`status-dot status-dot--${syncState}`);
     expect(status.querySelector('.sidebar-status__name')?.textContent).toBe('Amira');
     expect(status.querySelector('.sidebar-status__line')?.textContent).toBe(`${statusText} | Sync: ${syncState}`);
   });

@@ -170,7 +170,11 @@ describe('the workspace with its controller', () => {
     const { container } = await signedIn();
     fireEvent.click(container.querySelectorAll('.quote-row')[1]);
     fireEvent.click(await screen.findByText('Delete Quote', { selector: 'button' }));
+    const question = screen.getByRole('alertdialog');
+    expect(question.querySelector('h2')?.textContent).toMatch(/^Delete quote .+ – .+\?$/);
+    fireEvent.click(screen.getByRole('button', { name: 'Delete' }));
     await waitFor(() => expect(container.querySelector('.empty-editor')).not.toBeNull());
+    expect(screen.queryByRole('alertdialog')).toBeNull();
     await waitFor(() => expect(rowCodes(container)).toEqual(['VQ-1', 'No code']));
   });
 

@@ -7,9 +7,11 @@ import type {
   SyncState,
   ViewActions,
 } from '../controller/types';
+import type { Prompt } from '../controller/prompt';
 import type { AuthSession, Quote, QuoteSummary } from '../services/types';
 import { EmptyEditor } from './EmptyEditor';
 import { ExportDialog } from './ExportDialog';
+import { PromptDialog } from './PromptDialog';
 import { QuoteEditor } from './QuoteEditor';
 import { QuoteSidebar } from './QuoteSidebar';
 import { SettingsScreen } from './SettingsScreen';
@@ -28,6 +30,7 @@ export interface WorkspaceProps {
   isQuoteBusy: boolean;
   isAuthBusy: boolean;
   exportKind: ExportKind | null;
+  prompt: Prompt | null;
   quoteActions: QuoteActions;
   editorActions: EditorActions;
   viewActions: ViewActions;
@@ -93,6 +96,7 @@ export function Workspace(props: WorkspaceProps) {
           closeExportDialog={props.viewActions.closeExportDialog}
         />
       )}
+      {props.prompt && <PromptDialog prompt={props.prompt} />}
     </div>
   );
 }
