@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +13,9 @@ struct PatternFree {
 };
 struct FontSetFree {
     void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+struct ConfigFree {
+    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
 };
 
 bool is_truetype(FcPattern* font) {
@@ -29,25 +31,27 @@ struct SystemFonts::Ranking {
         FontFile file;
         FcCharSet* charset;  // owned by the font set
     };
+    // Our own configuration rather than fontconfig's process-wide one, so that nothing of it
+    // outlives the ranking. Declared first: the font set refers to it.
+    std::unique_ptr<FcConfig, ConfigFree> config;
     std::unique_ptr<FcFontSet, FontSetFree> fonts;
     std::vector<Candidate> candidates;
 };
 
 SystemFonts::SystemFonts(bool bold) : ranking_(std::make_unique<Ranking>()) {
-    static std::once_flag initialised;
-    static bool ready = false;
-    std::call_once(initialised, [] { ready = FcInit() == FcTrue; });
-    if (!ready) {
+    ranking_->config.reset(FcInitLoadConfigAndFonts());
+    if (!ranking_->config) {
         return;
     }
     const std::unique_ptr<FcPattern, PatternFree> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(ranking_->config.get(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    ranking_->fonts.reset(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    ranking_->fonts.reset(
+        FcFontSort(ranking_->config.get(), pattern.get(), FcFalse, nullptr, &result));
     if (!ranking_->fonts) {
         return;
     }
