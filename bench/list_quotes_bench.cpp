@@ -1,14 +1,20 @@
 // list_quotes over stores of different sizes, to see that it grows linearly with the number
-// of stored quotes (every call opens a connection and parses every stored quote).
+// of stored quotes (every call opens a connection and reads every stored quote for its total),
+// beside the same summaries with the totals read by simdjson's on-demand parser over the same
+// rows: the bar for list_quotes, which should take at most 1.2 times as long.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/records/quote_json.h"
+#include "core/records/quote_total.h"
 #include "core/store/store.h"
 
 namespace {
@@ -64,35 +70,141 @@ void fill_store(const fs::path& file, int count) {
     sqlite3_close(db);
 }
 
-void BM_ListQuotes(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const fs::path home = fs::temp_directory_path() /
-                          ("rudi-bench-" + std::to_string(getpid()) + "-" + std::to_string(count));
-    fs::remove_all(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    const rudi::AppHandle app{"com.rudi.quote"};
-    if (auto done = rudi::store::init_database(app); !done) {
-        state.SkipWithError(done.error().c_str());
-        return;
-    }
-    fill_store(home / "com.rudi.quote" / "rudi-quote.sqlite", count);
-
-    for (auto _ : state) {
-        auto summaries = rudi::store::list_quotes(app);
-        if (!summaries || summaries->size() != static_cast<std::size_t>(count)) {
-            state.SkipWithError("list_quotes failed");
+// The summaries with simdjson's totals: the same statement on a connection of its own, the
+// listed columns copied into the records, each stored text read on demand for its items'
+// quantity times price, added in order.
+rudi::Result<std::vector<rudi::QuoteSummary>> simdjson_summaries(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select id, title, code, currency, updated_at, data from quotes order by "
+                       "updated_at desc",
+                       -1, &rows, nullptr);
+    simdjson::ondemand::parser parser;
+    std::string padded;
+    std::vector<rudi::QuoteSummary> summaries;
+    const auto text = [&](int column) {
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, column)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(rows, column)));
+    };
+    std::string failure;
+    while (failure.empty() && sqlite3_step(rows) == SQLITE_ROW) {
+        rudi::QuoteSummary summary{text(0), text(1), text(2), text(3), 0.0, text(4)};
+        padded = text(5);
+        const std::size_t size = padded.size();
+        padded.resize(size + simdjson::SIMDJSON_PADDING);
+        simdjson::ondemand::document doc;
+        simdjson::ondemand::array sections;
+        if (parser.iterate(padded.data(), size, padded.size()).get(doc) ||
+            doc["sections"].get_array().get(sections)) {
+            failure = "unreadable quote";
             break;
         }
-        benchmark::DoNotOptimize(summaries);
+        double sum = 0.0;
+        for (auto section : sections) {
+            simdjson::ondemand::array items;
+            if (section["items"].get_array().get(items)) failure = "unreadable section";
+            for (auto item : items) {
+                double quantity = 0.0;
+                double price = 0.0;
+                if (item["quantity"].get_double().get(quantity) ||
+                    item["price"].get_double().get(price))
+                    failure = "unreadable item";
+                sum = rudi::add_line_amount(sum, quantity, price);
+            }
+        }
+        summary.grandTotal = sum;
+        summaries.push_back(std::move(summary));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    if (!failure.empty()) return rudi::fail(failure);
+    return summaries;
+}
+
+// A filled store in a data folder of its own for one size, removed with the object.
+class BenchStore {
+  public:
+    explicit BenchStore(int count)
+        : home_(fs::temp_directory_path() /
+                ("rudi-bench-" + std::to_string(getpid()) + "-" + std::to_string(count))) {
+        fs::remove_all(home_);
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        if (auto done = rudi::store::init_database(app); !done) {
+            error = done.error();
+            return;
+        }
+        fill_store(file(), count);
+    }
+    ~BenchStore() { fs::remove_all(home_); }
+    BenchStore(const BenchStore&) = delete;
+    BenchStore& operator=(const BenchStore&) = delete;
+
+    fs::path file() const { return home_ / "com.rudi.quote" / "rudi-quote.sqlite"; }
+
+    const rudi::AppHandle app{"com.rudi.quote"};
+    std::string error;
+
+  private:
+    fs::path home_;
+};
+
+// Times `summaries` (the store's or simdjson's) over a store of the benchmark's size.
+template <class Summaries>
+void time_summaries(benchmark::State& state, Summaries summaries) {
+    const int count = static_cast<int>(state.range(0));
+    const BenchStore store(count);
+    if (!store.error.empty()) {
+        state.SkipWithError(store.error.c_str());
+        return;
+    }
+    // Both readings must agree to the bit before either is timed.
+    const auto listed = rudi::store::list_quotes(store.app);
+    const auto simdjson = simdjson_summaries(store.file());
+    if (!listed || !simdjson || listed->size() != simdjson->size()) {
+        state.SkipWithError("the summaries differ");
+        return;
+    }
+    for (std::size_t i = 0; i < listed->size(); ++i) {
+        if (std::memcmp(&(*listed)[i].grandTotal, &(*simdjson)[i].grandTotal, sizeof(double)) !=
+            0) {
+            state.SkipWithError("the totals differ");
+            return;
+        }
+    }
+
+    for (auto _ : state) {
+        auto listing = summaries(store);
+        if (!listing || listing->size() != static_cast<std::size_t>(count)) {
+            state.SkipWithError("the summaries failed");
+            break;
+        }
+        benchmark::DoNotOptimize(listing);
     }
     state.SetComplexityN(count);
     state.SetItemsProcessed(state.iterations() * count);
-    fs::remove_all(home);
+}
+
+void BM_ListQuotes(benchmark::State& state) {
+    time_summaries(state,
+                   [](const BenchStore& store) { return rudi::store::list_quotes(store.app); });
+}
+
+void BM_SimdjsonSummaries(benchmark::State& state) {
+    time_summaries(state, [](const BenchStore& store) { return simdjson_summaries(store.file()); });
 }
 
 BENCHMARK(BM_ListQuotes)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_SimdjsonSummaries)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

@@ -519,6 +519,21 @@ Status Reader::read_string_into(std::string& out) {
     return {};
 }
 
+Status Reader::skip_string() {
+    skip_blanks();
+    if (at_end()) return fail(fault_at_next("EOF while parsing a value"));
+    if (text_[pos_] != '"') return fail(invalid_type("a string"));
+    // A text of plain ASCII bytes, the common case, ends at the first quote or backslash or
+    // other byte that needs a look; anything else the general scan checks from the start.
+    const std::size_t end = plain_run_end(text_, pos_ + 1);
+    if (end < text_.size() && text_[end] == '"') {
+        pos_ = end + 1;
+        return {};
+    }
+    if (auto s = scan_string(); !s) return fail(s.error());
+    return {};
+}
+
 Result<double> Reader::read_f64() {
     skip_blanks();
     if (at_end()) return fail(fault_at_next("EOF while parsing a value"));

@@ -95,6 +95,7 @@ class Reader {
     // expected <wanted>" with the position after that value.
     Result<std::string> read_string(std::string_view wanted = "a string");
     Status read_string_into(std::string& out);  // the same, replacing the text in out
+    Status skip_string();                       // the same, checked but not copied
     Result<double> read_f64();                  // any number; wanted "f64"
     Result<std::uint64_t> read_u64();  // wanted "u64"; a negative integer is "invalid value"
     Result<bool> read_bool();          // wanted "a boolean"

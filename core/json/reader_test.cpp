@@ -161,8 +161,9 @@ TEST(Reader, FloatReadsMatchTheGeneralNumberRules) {
     }
 }
 
-// Reading a string into a field copies plain texts straight from the input; every text must
-// still read as the general string scan reads it, faults and their places included.
+// Reading a string into a field copies plain texts straight from the input, and skipping one
+// copies nothing; every text must still read as the general string scan reads it, faults and
+// their places included.
 TEST(Reader, StringReadsIntoFieldsMatchTheGeneralScan) {
     const std::string long_plain(40, 'a');
     for (const std::string& text :
@@ -186,19 +187,26 @@ TEST(Reader, StringReadsIntoFieldsMatchTheGeneralScan) {
                                             "\"",
                                             "\"\xe2\x82",
                                             "\"\\ud83d\\ude00\"",
-                                            "\"\\ud83d\""}) {
+                                            "\"\\ud83d\"",
+                                            "5",
+                                            "[\"x\"]"}) {
         Reader into(text);
+        Reader skipped(text);
         Reader general(text);
         std::string field = "old";
         const auto read = into.read_string_into(field);
+        const auto skip = skipped.skip_string();
         const auto expected = general.read_string();
         ASSERT_EQ(read.has_value(), expected.has_value()) << text;
+        ASSERT_EQ(skip.has_value(), expected.has_value()) << text;
         if (read) {
             EXPECT_EQ(field, *expected) << text;
         } else {
             EXPECT_EQ(read.error(), expected.error()) << text;
+            EXPECT_EQ(skip.error(), expected.error()) << text;
         }
         EXPECT_EQ(into.column(), general.column()) << text;
+        EXPECT_EQ(skipped.column(), general.column()) << text;
     }
 }
 

@@ -19,6 +19,9 @@ void serialize_quote_tombstone(const QuoteTombstone& tombstone, std::string& out
 // The stored form: one pass over the text straight into the records. Faults end with
 // " at line L column C".
 Result<Quote> deserialize_quote(std::string_view text);
+// The grand total of the stored form (grand_total of its sections), with the very value and
+// faults that reading the whole quote gives, but without building it.
+Result<double> deserialize_quote_total(std::string_view text);
 
 // The argument form: faults carry no position.
 Result<Quote> quote_from_value(const json::Object& object);

@@ -1,6 +1,7 @@
 #include "core/json/record.h"
 #include "core/records/quote_json.h"
 #include "core/records/quote_shapes.h"
+#include "core/records/quote_total.h"
 
 namespace rudi {
 
@@ -89,14 +90,19 @@ bool read_written_line_item(json::Reader& r, LineItem& item) {
 }
 
 // `[`, the elements separated by `,`, `]`.
-template <class T, class ReadElement>
-bool read_written_list(json::Reader& r, std::vector<T>& list, ReadElement&& read_element) {
+template <class ReadElement>
+bool read_written_elements(json::Reader& r, ReadElement&& read_element) {
     if (!r.consume("[")) return false;
     if (r.consume("]")) return true;
     do {
-        if (!read_element(r, list.emplace_back())) return false;
+        if (!read_element()) return false;
     } while (r.consume(","));
     return r.consume("]");
+}
+
+template <class T, class ReadElement>
+bool read_written_list(json::Reader& r, std::vector<T>& list, ReadElement&& read_element) {
+    return read_written_elements(r, [&] { return read_element(r, list.emplace_back()); });
 }
 
 bool read_written_section(json::Reader& r, QuoteSection& section, std::vector<LineItem>& scratch) {
@@ -124,7 +130,50 @@ bool read_written_quote(json::Reader& r, Quote& quote, std::vector<LineItem>& sc
            r.consume("}") && r.finish();
 }
 
+// The same layout for the grand total alone: the texts are checked but not copied, and each
+// item's quantity times price is added as it is read.
+bool add_written_line_item(json::Reader& r, double& sum) {
+    double quantity = 0.0;
+    double price = 0.0;
+    if (!(r.consume("{\"id\":") && r.skip_string() && r.consume(",\"code\":") && r.skip_string() &&
+          r.consume(",\"item\":") && r.skip_string() && r.consume(",\"supplier\":") &&
+          r.skip_string() && r.consume(",\"url\":") && r.skip_string() &&
+          r.consume(",\"quantity\":") && read_f64_into(r, quantity) && r.consume(",\"price\":") &&
+          read_f64_into(r, price) && r.consume("}")))
+        return false;
+    sum = add_line_amount(sum, quantity, price);
+    return true;
+}
+
+bool add_written_section(json::Reader& r, double& sum) {
+    return r.consume("{\"id\":") && r.skip_string() && r.consume(",\"title\":") &&
+           r.skip_string() && r.consume(",\"items\":") &&
+           read_written_elements(r, [&] { return add_written_line_item(r, sum); }) &&
+           r.consume("}");
+}
+
+bool total_of_written_quote(json::Reader& r, double& sum) {
+    return r.consume("{\"id\":") && r.skip_string() && r.consume(",\"title\":") &&
+           r.skip_string() && r.consume(",\"code\":") && r.skip_string() &&
+           r.consume(",\"currency\":") && r.skip_string() && r.consume(",\"createdAt\":") &&
+           r.skip_string() && r.consume(",\"updatedAt\":") && r.skip_string() &&
+           r.consume(",\"sections\":") &&
+           read_written_elements(r, [&] { return add_written_section(r, sum); }) &&
+           r.consume("}") && r.finish();
+}
+
 }  // namespace
+
+Result<double> deserialize_quote_total(std::string_view text) {
+    {
+        json::Reader r(text);
+        double sum = 0.0;
+        if (total_of_written_quote(r, sum)) return sum;
+    }
+    auto quote = deserialize_quote(text);
+    if (!quote) return fail(std::move(quote.error()));
+    return grand_total(quote->sections);
+}
 
 Result<Quote> deserialize_quote(std::string_view text) {
     std::vector<LineItem> scratch;

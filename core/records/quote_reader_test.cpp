@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/records/quote_json.h"
+#include "core/records/quote_total.h"
 
 namespace rudi {
 namespace {
@@ -161,14 +164,9 @@ TEST(DeserializeQuote, EveryTruncationIsAFault) {
     }
 }
 
-// Texts in the writer's form are read by matching them as written; a blank in front takes any
-// text through the general rules instead. Both must give the same record, or both a fault.
-TEST(DeserializeQuote, WritersFormReadsAsTheGeneralRulesReadIt) {
-    Quote quote = sample_quote();
-    quote.sections.at(0).items.at(0).quantity = 142.89000000000001;
-    quote.sections.at(0).items.at(1).price = -0.0;
-    quote.sections.at(1).title = "\\ \x01 \xe2\x82\xac \xf0\x9f\x98\x80";
-    const std::string text = stored(quote);
+// The text with each byte replaced by each of a set of bytes, each byte left out, and a digit
+// put in front of each byte.
+std::vector<std::string> variants_of(const std::string& text) {
     std::vector<std::string> variants = {text};
     for (std::size_t i = 0; i < text.size(); ++i) {
         for (const char byte : {'\0', ' ', '"', '\\', '{', '}', '[', ']', ',', ':', '-', '.', 'e',
@@ -184,7 +182,22 @@ TEST(DeserializeQuote, WritersFormReadsAsTheGeneralRulesReadIt) {
         longer.insert(i, 1, '0');
         variants.push_back(std::move(longer));
     }
-    for (const std::string& variant : variants) {
+    return variants;
+}
+
+// A quote whose text holds escapes, a number that needs its full digits and a negative zero.
+std::string tricky_text() {
+    Quote quote = sample_quote();
+    quote.sections.at(0).items.at(0).quantity = 142.89000000000001;
+    quote.sections.at(0).items.at(1).price = -0.0;
+    quote.sections.at(1).title = "\\ \x01 \xe2\x82\xac \xf0\x9f\x98\x80";
+    return stored(quote);
+}
+
+// Texts in the writer's form are read by matching them as written; a blank in front takes any
+// text through the general rules instead. Both must give the same record, or both a fault.
+TEST(DeserializeQuote, WritersFormReadsAsTheGeneralRulesReadIt) {
+    for (const std::string& variant : variants_of(tricky_text())) {
         std::string blank_first = " ";
         blank_first += variant;
         const auto read = deserialize_quote(variant);
@@ -192,6 +205,38 @@ TEST(DeserializeQuote, WritersFormReadsAsTheGeneralRulesReadIt) {
         ASSERT_EQ(read.has_value(), general.has_value()) << variant;
         if (read) {
             EXPECT_EQ(*read, *general) << variant;
+        }
+    }
+}
+
+// The total alone is the whole quote's total to the bit, or the whole quote's fault, in the
+// writer's form and in any other.
+TEST(DeserializeQuoteTotal, IsTheTotalOrTheFaultOfTheWholeQuote) {
+    std::vector<std::string> texts = variants_of(tricky_text());
+    const std::vector<std::string> other_forms = {
+        " " + tricky_text(),
+        with_line_item(R"(["l","C","i","s","u",3,0.1])"),
+        with_line_item(
+            R"({"price":0.1,"quantity":3,"id":"l","item":"i","supplier":"s","url":"u"})"),
+        with_line_item(
+            R"({"id":"l","code":"C","item":"i","supplier":"s","url":"u","quantity":3,"price":0.1,"more":[1]})"),
+        with_line_item(
+            R"({"id":"l","code":"C","item":"i","supplier":"s","url":"u","quantity":3,"price":1e400})"),
+        with_line_item(
+            R"({"id":"l","code":"C","item":"i","supplier":"s","url":"u","quantity":"3","price":1})"),
+    };
+    texts.insert(texts.end(), other_forms.begin(), other_forms.end());
+    for (const std::string& text : texts) {
+        const auto total = deserialize_quote_total(text);
+        const auto quote = deserialize_quote(text);
+        if (quote) {
+            ASSERT_TRUE(total.has_value()) << text;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*total),
+                      std::bit_cast<std::uint64_t>(grand_total(quote->sections)))
+                << text;
+        } else {
+            ASSERT_FALSE(total.has_value()) << text;
+            EXPECT_EQ(total.error(), quote.error()) << text;
         }
     }
 }

@@ -5,7 +5,8 @@ namespace rudi {
 double grand_total(const std::vector<QuoteSection>& sections) {
     double sum = 0.0;
     for (const QuoteSection& section : sections) {
-        for (const LineItem& item : section.items) sum += item.quantity * item.price;
+        for (const LineItem& item : section.items)
+            sum = add_line_amount(sum, item.quantity, item.price);
     }
     return sum;
 }

@@ -11,4 +11,9 @@ namespace rudi {
 // The stored summaries and both exported documents show this figure.
 double grand_total(const std::vector<QuoteSection>& sections);
 
+// One step of that sum; every reader of the total adds with it, so that each gives the same bits.
+inline double add_line_amount(double sum, double quantity, double price) {
+    return sum + quantity * price;
+}
+
 }  // namespace rudi

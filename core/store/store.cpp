@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "core/records/quote_json.h"
-#include "core/records/quote_total.h"
 #include "core/store/database.h"
 #include "core/store/statements.h"
 #include "core/store/timestamp.h"
@@ -89,20 +88,24 @@ Result<Deletion> deletion_against_stored(const Connection& connection, std::stri
                : Deletion::tombstone;
 }
 
-Result<Quote> read_stored_quote(const Statement& row, int index) {
+// The data column's text, or the fault that names the column and the reason.
+template <class T>
+Result<T> read_stored(const Statement& row, int index, Result<T> (*read)(std::string_view)) {
     auto data = row.column_text_view(index);
     if (!data) return fail(data.error());
-    auto quote = deserialize_quote(*data);
-    if (!quote) {
+    auto value = read(*data);
+    if (!value) {
         return fail(
-            fmt::format("Conversion error from type Text at index: {}, {}", index, quote.error()));
+            fmt::format("Conversion error from type Text at index: {}, {}", index, value.error()));
     }
-    return quote;
+    return value;
 }
 
+// The list shows the listed columns and the grand total: the stored quote is read for its
+// total alone.
 Result<QuoteSummary> read_quote_summary_row(const Statement& row) {
-    auto quote = read_stored_quote(row, sql::summary_data);
-    if (!quote) return fail(quote.error());
+    auto total = read_stored(row, sql::summary_data, deserialize_quote_total);
+    if (!total) return fail(total.error());
     QuoteSummary summary;
     const std::pair<int, std::string*> columns[] = {{sql::summary_id, &summary.id},
                                                     {sql::summary_title, &summary.title},
@@ -114,12 +117,12 @@ Result<QuoteSummary> read_quote_summary_row(const Statement& row) {
         if (!text) return fail(text.error());
         *field = std::move(*text);
     }
-    summary.grandTotal = grand_total(quote->sections);
+    summary.grandTotal = *total;
     return summary;
 }
 
 Result<Quote> read_quote_data_row(const Statement& row) {
-    return read_stored_quote(row, sql::all_quotes_data);
+    return read_stored(row, sql::all_quotes_data, deserialize_quote);
 }
 
 Result<QuoteTombstone> read_tombstone_row(const Statement& row) {

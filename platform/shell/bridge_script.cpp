@@ -39,9 +39,12 @@ constexpr std::string_view script_template = R"js((function () {
 
   function send(message) {
     var sent;
-    // Arguments the channel cannot carry (a function, say) throw here: that call rejects, and
-    // the calls queued behind it still go out.
+    // The arguments go as their JSON text: WebKit carries one string at once, where an object
+    // of thousands of quotes took it seconds. Arguments that have no JSON text (a cycle, say)
+    // throw here: that call rejects, and the calls queued behind it still go out.
     try {
+      if (message.bytes === undefined) message.payloadJson = JSON.stringify(message.payload);
+      message.payload = null;
       sent = channel().postMessage(message);
     } catch (failure) {
       settle(message.error, describe(failure));

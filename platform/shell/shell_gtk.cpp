@@ -214,7 +214,8 @@ std::optional<std::string> string_property(JSCValue* object, const char* name) {
 
 // The arguments as the page passed them: raw bytes when the bridge sent `bytes` (the page
 // passed an ArrayBuffer or typed array; the message channel carries them as an array of byte
-// values), a JSON value otherwise.
+// values), else the JSON value of `payloadJson` (the bridge sends the arguments as their JSON
+// text) or of `payload` (a message posted by hand).
 Result<Payload> payload_property(JSCValue* object) {
     JSCValue* bytes = jsc_value_object_get_property(object, "bytes");
     if (jsc_value_is_array(bytes)) {
@@ -232,9 +233,16 @@ Result<Payload> payload_property(JSCValue* object) {
         return Result<Payload>(std::in_place, std::in_place_type<BytesPayload>, std::move(raw));
     }
     g_object_unref(bytes);
-    JSCValue* value = jsc_value_object_get_property(object, "payload");
-    char* text = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
-    g_object_unref(value);
+    char* text = nullptr;
+    JSCValue* json_text = jsc_value_object_get_property(object, "payloadJson");
+    if (jsc_value_is_string(json_text)) {
+        text = jsc_value_to_string(json_text);
+    } else {
+        JSCValue* value = jsc_value_object_get_property(object, "payload");
+        if (!jsc_value_is_undefined(value)) text = jsc_value_to_json(value, 0);
+        g_object_unref(value);
+    }
+    g_object_unref(json_text);
     auto parsed = json::parse(text ? text : "{}");
     g_free(text);
     if (!parsed) return fail(parsed.error());

@@ -1,5 +1,6 @@
 // The bridge script in a bare page global: queued calls before the channel is ready, the key in
-// every message but never on the page, answers settling the right promise, bytes as bytes.
+// every message but never on the page, arguments as their JSON text, answers settling the right
+// promise, bytes as bytes.
 // Run as: node bridge_script_test.mjs PRINT_BRIDGE_SCRIPT
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -35,7 +36,7 @@ test('calls made before the channel is ready wait and are sent in order once it 
   assert.equal(await first, 'list_quotes');
   assert.equal(await second, 'get_quote');
   assert.deepEqual(sent.map((m) => m.cmd), ['list_quotes', 'get_quote']);
-  assert.deepEqual(JSON.parse(JSON.stringify(sent[1].payload)), { id: 'a' });
+  assert.deepEqual(JSON.parse(sent[1].payloadJson), { id: 'a' });
 });
 
 test('every message carries the key, which the page cannot read', async () => {
@@ -74,13 +75,17 @@ test('an answer that is not an envelope text rejects its call instead of leaving
 
 test('a call the channel cannot carry rejects with a plain string; queued calls behind it still go', async () => {
   const window = page();
-  const refused = window.__RUDI_BRIDGE__.invoke('save_quote', { quote: () => 1 });
+  const cycle = {};
+  cycle.self = cycle;
+  const refused = window.__RUDI_BRIDGE__.invoke('save_quote', { quote: cycle });
+  const huge = window.__RUDI_BRIDGE__.invoke('save_quote', { quote: 'too long for the channel' });
   const after = window.__RUDI_BRIDGE__.invoke('list_quotes');
   channel(window, (message) => {
-    if (typeof message.payload.quote === 'function') throw new TypeError('The object can not be cloned.');
+    if (message.payloadJson.includes('too long')) throw new TypeError('The message is too large.');
     return Promise.resolve(JSON.stringify({ ok: true, value: message.cmd }));
   });
-  await assert.rejects(refused, (error) => error === 'The object can not be cloned.');
+  await assert.rejects(refused, (error) => typeof error === 'string' && /circular/i.test(error));
+  await assert.rejects(huge, (error) => error === 'The message is too large.');
   assert.equal(await after, 'list_quotes');
   assert.equal(await window.__RUDI_BRIDGE__.invoke('list_quotes'), 'list_quotes');
 });
@@ -92,7 +97,8 @@ test('raw bytes travel as byte values, and no arguments as an empty object', asy
   await window.__RUDI_BRIDGE__.invoke('list_quotes');
   assert.deepEqual(Array.from(sent[0].bytes), [1, 2, 255]);
   assert.equal(sent[0].payload, null);
-  assert.deepEqual(JSON.parse(JSON.stringify(sent[1].payload)), {});
+  assert.equal(sent[0].payloadJson, undefined);
+  assert.deepEqual(JSON.parse(sent[1].payloadJson), {});
   assert.equal(sent[1].bytes, undefined);
 });
 

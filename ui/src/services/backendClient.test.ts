@@ -48,11 +48,15 @@ describe('apiRequest in the desktop window', () => {
     ).resolves.toEqual({ ok: true });
     await apiRequest('/auth/me', { headers: { Authorization: 'bearer lower' } });
     await apiRequest('/auth/me', { body: '' });
+    const value = { quotes: [{ id: 'q' }] };
+    await apiRequest('/sync/quotes', { method: 'POST', json: value });
     expect(invoke.mock.calls.map(([, args]) => args)).toEqual([
       { apiBaseUrl: API_BASE_URL, method: 'POST', path: '/sync/quotes', token: 'abc def', body: { quotes: [] } },
       { apiBaseUrl: API_BASE_URL, method: 'GET', path: '/auth/me', token: null, body: null },
       { apiBaseUrl: API_BASE_URL, method: 'GET', path: '/auth/me', token: null, body: null },
+      { apiBaseUrl: API_BASE_URL, method: 'POST', path: '/sync/quotes', token: null, body: value },
     ]);
+    expect(invoke.mock.calls[3][1]?.body).toBe(value);
   });
 
   it.each([
@@ -109,6 +113,8 @@ describe('apiRequest in browser-only mode', () => {
     expect(sent[0].headers.get('Content-Type')).toBe('text/plain');
     expect(sent[0].headers.get('Authorization')).toBe('Bearer t');
     expect(sent[0].body).toBe('{}');
+    await apiRequest('/auth/logout', { method: 'POST', json: { a: [1] } });
+    expect(sent[1].body).toBe('{"a":[1]}');
   });
 
   it('defaults to GET with the JSON content type', async () => {

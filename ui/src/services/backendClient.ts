@@ -44,7 +44,7 @@ function isSuccess(status: number): boolean {
 export async function apiRequestViaShell<T>(path: string, init: ApiRequestInit = {}): Promise<T> {
   const authorization = headerValue(init.headers, 'Authorization');
   const token = authorization?.startsWith('Bearer ') ? authorization.slice('Bearer '.length) : null;
-  const body = typeof init.body === 'string' && init.body !== '' ? JSON.parse(init.body) : null;
+  const body = init.json ?? (typeof init.body === 'string' && init.body !== '' ? JSON.parse(init.body) : null);
   let response: BackendResponse;
   try {
     response = await invokeCommand<BackendResponse>('api_request', {
@@ -86,7 +86,7 @@ export async function apiRequestViaFetch<T>(path: string, init: ApiRequestInit =
     response = await fetch(`${API_BASE_URL}${path}`, {
       method: init.method ?? 'GET',
       headers,
-      body: init.body,
+      body: init.json === undefined ? init.body : JSON.stringify(init.json),
     });
   } catch {
     throw new ApiError(UNREACHABLE_BACKEND_TEXT, null);

@@ -35,10 +35,10 @@ export async function syncQuotes(session: AuthSession): Promise<void> {
   const answer = await apiRequest<SyncResponse>('/sync/quotes', {
     method: 'POST',
     headers: bearer(session),
-    body: JSON.stringify({
+    json: {
       quotes,
       deleted_quotes: tombstones.map(({ id, deletedAt }) => ({ id, deletedAt })),
-    }),
+    },
   });
   const entries = answer?.quotes;
   if (!Array.isArray(entries)) {

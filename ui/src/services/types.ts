@@ -102,4 +102,7 @@ export interface ApiRequestInit {
   method?: string;
   headers?: Record<string, string>;
   body?: string;
+  // The body as a JSON value instead of its text: the desktop relay takes the value as it is,
+  // so a large body is not written out and read back on the page first.
+  json?: unknown;
 }
