@@ -4,9 +4,9 @@ the development backend from outside the program.
 
 Run from the repository root, after building a folder whose page talks to the development
 backend (the default -DRUDI_API_BASE_URL=http://127.0.0.1:8765/api), on a machine that is
-otherwise idle, holding the port's lock:
+otherwise idle, with nothing else serving that port:
 
-  flock /work/.locks/port8765 xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
+  xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
       python3 bench/sync_window.py --app BUILD/app/startup/rudi-quote-automation [--runs R] [SIZE ...]
 
 SIZE is a number of quotes of five line items each (200 2000 5000 unless given). Per size the
