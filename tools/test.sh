@@ -66,11 +66,12 @@ else
   fi
 fi
 
-# Every path under the home folder (this checkout aside) and every entry of /tmp but the X
-# servers' socket folder, which a desktop system makes at boot and the first X server makes
-# where it is missing, and what running X servers and test commands hold meanwhile.
+# Every path under the home folder (this checkout aside, and npm's cache, which the build of
+# a test command running beside this one fills) and every entry of /tmp but the X servers'
+# socket folder, which a desktop system makes at boot and the first X server makes where it is
+# missing, and what running X servers and test commands hold meanwhile.
 listing() {
-  { find "$HOME" -xdev -path "$PWD" -prune -o -print 2>/dev/null || true
+  { find "$HOME" -xdev \( -path "$PWD" -o -path "$HOME/.npm" \) -prune -o -print 2>/dev/null || true
     find /tmp -mindepth 1 -maxdepth 1 ! -path /tmp/.X11-unix ! -name '.X*-lock' \
       ! -name 'rudi-run-*' 2>/dev/null || true; } |
     LC_ALL=C sort -u -T build
