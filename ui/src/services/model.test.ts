@@ -137,8 +137,10 @@ describe('formatMoney', () => {
 });
 
 describe('formatDate', () => {
-  it('shows the local calendar date in the default style', () => {
-    const stamp = '2026-03-04T10:00:00.000Z';
-    expect(formatDate(stamp)).toBe(new Date(stamp).toLocaleDateString());
-  });
+  it.each(['2026-03-04T10:00:00.000Z', '2026-12-31T23:59:59+00:00', '1999-01-01', 'not a time', ''])(
+    'shows %j as toLocaleDateString does',
+    (stamp) => {
+      expect(formatDate(stamp)).toBe(new Date(stamp).toLocaleDateString());
+    },
+  );
 });

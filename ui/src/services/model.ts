@@ -67,6 +67,11 @@ export function formatMoney(amount: number | null | undefined, currency: string)
   return `${currency ?? ''} ${moneyFormat.format(value)}`;
 }
 
+// toLocaleDateString's own defaults (numeric year, month and day), made once for the same
+// reason; a time that names no date reads "Invalid Date", which the ready format would throw on.
+const dateFormat = new Intl.DateTimeFormat();
+
 export function formatDate(timestamp: string): string {
-  return new Date(timestamp).toLocaleDateString();
+  const date = new Date(timestamp);
+  return Number.isNaN(date.getTime()) ? 'Invalid Date' : dateFormat.format(date);
 }
