@@ -4,10 +4,16 @@ the development backend from outside the program.
 
 Run from the repository root, after building a folder whose page talks to the development
 backend (the default -DRUDI_API_BASE_URL=http://127.0.0.1:8765/api), on a machine that is
-otherwise idle, with nothing else serving that port:
+otherwise idle, on the window tests' screen (a private Xvfb screen and D-Bus session, and a
+network of its own where the machine allows one, so that a backend of tools/start.sh does not
+answer in its place):
 
-  xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
+  bash tests/window/with_xvfb.sh \
       python3 bench/sync_window.py --app BUILD/app/startup/rudi-quote-automation [--runs R] [SIZE ...]
+
+That screen has the page painted on the CPU: Xvfb has no GPU, and WebKit's GPU painting through
+Mesa's software GL compiles its shaders when the workspace first shows, which stalls the page
+for up to seconds at random, in the middle of the first sign-in sync.
 
 SIZE is a number of quotes of five line items each (200 2000 5000 unless given). Per size the
 script starts the development backend with a fresh account, stores the quotes there from

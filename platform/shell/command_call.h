@@ -34,6 +34,14 @@ struct CommandCall {
     std::string name;
     Payload args;
     ReplyHandle reply;
+    // Calls that the page sends as one series (the applies of one sync) stand or fall together
+    // in order: once one has failed, the later ones answer without running, so the page may
+    // send the next before the last has answered. Empty: the call is of no series.
+    std::string series = {};
 };
+
+// The answer of a call that did not run because an earlier call of its series had failed.
+inline constexpr std::string_view series_stopped_message =
+    "Not run: an earlier call of its series failed";
 
 }  // namespace rudi

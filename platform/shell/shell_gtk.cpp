@@ -249,6 +249,15 @@ Result<Payload> payload_property(JSCValue* object) {
     return Result<Payload>(std::in_place, std::in_place_type<json::Value>, std::move(*parsed));
 }
 
+// The series that the call's options name (`{series: "<name>"}`); empty without one.
+std::string series_option(JSCValue* message) {
+    JSCValue* options = jsc_value_object_get_property(message, "options");
+    std::optional<std::string> series;
+    if (jsc_value_is_object(options)) series = string_property(options, "series");
+    g_object_unref(options);
+    return series.value_or("");
+}
+
 bool shows_own_origin(const ShellState& state) {
     const char* uri = webkit_web_view_get_uri(state.view);
     return uri && std::string_view(uri).starts_with(state.origin);
@@ -272,7 +281,8 @@ void take_message(ShellState& state, JSCValue* message, const ReplyHandle& answe
         answer(Answer{false, "", args.error()});
         return;
     }
-    state.queue.submit(CommandCall{std::move(admitted->command), std::move(*args), answer});
+    state.queue.submit(CommandCall{std::move(admitted->command), std::move(*args), answer,
+                                   series_option(message)});
 }
 
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message,

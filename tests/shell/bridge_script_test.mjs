@@ -39,11 +39,14 @@ test('calls made before the channel is ready wait and are sent in order once it 
   assert.deepEqual(JSON.parse(sent[1].payloadJson), { id: 'a' });
 });
 
-test('every message carries the key, which the page cannot read', async () => {
+test('every message carries the key, which the page cannot read, and the call\'s options', async () => {
   const window = page();
   const sent = channel(window, () => Promise.resolve(JSON.stringify({ ok: true, value: null })));
   await window.__RUDI_BRIDGE__.invoke('delete_quote', { id: 'x' });
+  await window.__RUDI_BRIDGE__.invoke('apply_remote_delete', { id: 'x' }, { series: 'sync-1' });
   assert.equal(sent[0].key, KEY);
+  assert.equal(sent[0].options, null);
+  assert.deepEqual({ ...sent[1].options }, { series: 'sync-1' });
   assert.notEqual(sent[0].callback, sent[0].error);
   assert.deepEqual(Object.getOwnPropertyNames(window.__RUDI_BRIDGE__), ['invoke']);
   assert.ok(!vm.runInContext('JSON.stringify(Object.getOwnPropertyNames(window))', window).includes(KEY));

@@ -73,8 +73,8 @@ describe('quote operations in the desktop window', () => {
       ['delete_quote', { id: 'q1' }],
       ['list_all_quotes', undefined],
       ['list_deleted_quotes', undefined],
-      ['apply_remote_quote', { quote: q }],
-      ['apply_remote_delete', { id: 'q1', deletedAt: '2026-02-02T00:00:00Z' }],
+      ['apply_remote_quote', { quote: q }, { series: expect.stringMatching(/^sync-/) }],
+      ['apply_remote_delete', { id: 'q1', deletedAt: '2026-02-02T00:00:00Z' }, { series: expect.stringMatching(/^sync-/) }],
       ['export_quote_xlsx', { id: 'q1', documentType: 'boq' }],
       ['export_quote_pdf', { id: 'q1', documentType: 'indicative' }],
     ]);

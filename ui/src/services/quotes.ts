@@ -1,8 +1,9 @@
 import { invokeCommand, isDesktopShell } from './bridge';
+import type { InvokeOptions } from './core';
 import { downloadQuoteCsv, openPrintView } from './browserExport';
 import * as fallback from './fallbackStore';
 import { certainQuote, type KnownStore } from './knownStore';
-import { nowIso } from './model';
+import { newId, nowIso } from './model';
 import { trackWrite } from './storeWrites';
 import type { DocumentType, Quote, QuoteSummary, QuoteTombstone, RemoteChange } from './types';
 
@@ -55,26 +56,49 @@ function idOf(value: unknown): string | undefined {
   return typeof value === 'string' ? value : undefined;
 }
 
+// Applies on their way to the desktop store at once. The store runs them in the order sent and
+// stops their series at the first failure, so the result is that of waiting for each answer;
+// a few on their way hide the round trip, and a save sent meanwhile waits behind few.
+const APPLIES_ON_THEIR_WAY = 8;
+
+function applyRemoteChange(change: RemoteChange, options: InvokeOptions): Promise<null> {
+  if (change.kind === 'quote') {
+    const { quote } = change;
+    return trackWrite(certainQuote(quote)?.id, () => invokeCommand<null>('apply_remote_quote', { quote }, options));
+  }
+  const { id, deletedAt } = change;
+  return trackWrite(idOf(id), () => invokeCommand<null>('apply_remote_delete', { id, deletedAt }, options));
+}
+
 // The desktop store takes one command per change, in order, but none for a change that the
-// store as a sync read it (`known`) shows to have no effect; the fallback store takes the whole
-// answer at once, since each of its writes rewrites the whole list.
+// store as a sync read it (`known`) shows to have no effect; the first failure, in order, is the
+// result. The fallback store takes the whole answer at once, since each of its writes rewrites
+// the whole list.
 export async function applyRemoteChanges(changes: readonly RemoteChange[], known?: KnownStore): Promise<void> {
   if (!isDesktopShell()) {
     fallback.applyRemoteStoredChanges(changes);
     return;
   }
+  const options = { series: `sync-${newId()}` };
+  const onTheirWay: Promise<null>[] = [];
+  const settleInOrder = async (count: number) => {
+    for (const applied of onTheirWay.splice(0, count)) {
+      await applied;
+    }
+  };
   for (const change of changes) {
     if (known?.leavesUnchanged(change)) {
       continue;
     }
-    if (change.kind === 'quote') {
-      const { quote } = change;
-      await trackWrite(certainQuote(quote)?.id, () => invokeCommand<null>('apply_remote_quote', { quote }));
-    } else {
-      const { id, deletedAt } = change;
-      await trackWrite(idOf(id), () => invokeCommand<null>('apply_remote_delete', { id, deletedAt }));
+    if (onTheirWay.length === APPLIES_ON_THEIR_WAY) {
+      await settleInOrder(1);
     }
+    const applied = applyRemoteChange(change, options);
+    // After a failure the later calls answer that they did not run: only the first counts.
+    applied.catch(() => undefined);
+    onTheirWay.push(applied);
   }
+  await settleInOrder(onTheirWay.length);
 }
 
 export async function exportQuoteXlsx(quote: Quote, documentType: DocumentType): Promise<string> {

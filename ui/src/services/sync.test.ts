@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { deferred, installBridge } from '../test/fakeBridge';
+import { type CommandHandler, deferred, installBridge } from '../test/fakeBridge';
 import { FakeDesktopStore } from '../test/fakeDesktopStore';
 import { installFetch, json } from '../test/fakeFetch';
 import { ApiError } from './apiError';
@@ -61,25 +61,28 @@ describe('syncQuotes in the desktop window', () => {
     ]);
   });
 
-  it('stops at the first failing entry', async () => {
-    const invoke = installBridge({
-      list_all_quotes: () => [],
-      list_deleted_quotes: () => [],
-      api_request: () => ({
-        status: 200,
-        body: { quotes: [{ id: 'a', data: quote('a', '1') }, { id: 'b', data: { id: 'b' } }, { id: 'c', data: quote('c', '3') }] },
-      }),
-      apply_remote_quote: (args) => {
-        if ((args?.quote as Quote).title === undefined) {
-          throw 'invalid args `quote` for command `apply_remote_quote`: missing field `title`';
-        }
-        return null;
-      },
-    });
-    await expect(syncQuotes(session)).rejects.toBe(
-      'invalid args `quote` for command `apply_remote_quote`: missing field `title`',
+  it('stops at the first failing entry, though the entries after it are on their way', async () => {
+    const store = new FakeDesktopStore();
+    const invoke = installModelDesktop([store], [[{ id: 'a', data: quote('a', '1') }, { id: 'b', data: { id: 'b' } }, { id: 'c', data: quote('c', '3') }]], () => 0);
+    await expect(syncQuotes(session)).rejects.toBe('invalid args `quote` for command `apply_remote_quote`: missing field `title`');
+    const applies = invoke.mock.calls.filter(([name]) => name === 'apply_remote_quote');
+    expect(applies.map(([, args]) => (args?.quote as Quote).id)).toEqual(['a', 'b', 'c']);
+    expect(new Set(applies.map(([, , options]) => options?.series)).size).toBe(1);
+    expect(store.state().quotes.map((text) => (JSON.parse(text) as Quote).id)).toEqual(['a']);
+  });
+
+  it('stops an exchange at a store failure and leaves the next exchange to apply everything', async () => {
+    const store = new FakeDesktopStore();
+    const entries = Array.from({ length: 20 }, (_, n) => ({ id: `q${n}`, data: quote(`q${n}`, '2026-01-01T00:00:00.000Z') }));
+    let faults = 1;
+    installModelDesktop([store], [entries, entries], () => 0, (command, args) =>
+      command === 'apply_remote_quote' && (args?.quote as Quote).id === 'q5' && faults-- > 0 ? 'database or disk is full' : undefined,
     );
-    expect(invoke.mock.calls.filter(([name]) => name === 'apply_remote_quote')).toHaveLength(2);
+    const stored = () => store.state().quotes.map((text) => (JSON.parse(text) as Quote).id).sort();
+    await expect(syncQuotes(session)).rejects.toBe('database or disk is full');
+    expect(stored()).toEqual(['q0', 'q1', 'q2', 'q3', 'q4']);
+    await syncQuotes(session);
+    expect(stored()).toEqual(entries.map(({ id }) => id).sort());
   });
 
   it('fails an answer without a quotes list', async () => {
@@ -204,8 +207,16 @@ function itemised(id: string, updatedAt: string, title = id): Quote {
 }
 
 // Answers each command at once from the model (and from a second one that also takes the
-// skipped entries), settling the promise a few turns later, as the window's bridge does.
-function installModelDesktop(stores: FakeDesktopStore[], answers: unknown[][], random: (below: number) => number) {
+// skipped entries), settling the promise a few turns later, as the window's bridge does: the
+// answer is given when the command runs and reaches the page later. Like the shell, it stops a
+// series at its first failure; `storeFault` tells a command that fails before it runs, as on a
+// full disk.
+function installModelDesktop(
+  stores: FakeDesktopStore[],
+  answers: unknown[][],
+  random: (below: number) => number,
+  storeFault: (command: string, args: Record<string, unknown> | undefined) => string | undefined = () => undefined,
+) {
   const settleLater = async (outcome: () => unknown) => {
     for (let turn = random(4); turn > 0; turn -= 1) {
       await Promise.resolve();
@@ -213,21 +224,35 @@ function installModelDesktop(stores: FakeDesktopStore[], answers: unknown[][], r
     return outcome();
   };
   const commands = ['list_all_quotes', 'list_deleted_quotes', 'save_quote', 'create_quote', 'delete_quote', 'apply_remote_quote', 'apply_remote_delete'];
-  const handlers: Record<string, (args: Record<string, unknown> | undefined) => unknown> = {
+  const failedSeries = new Set<string>();
+  const handlers: Record<string, CommandHandler> = {
     api_request: () => {
       const body = { quotes: answers.shift() ?? [] };
       return settleLater(() => ({ status: 200, body }));
     },
   };
+  const outcomeOf = (command: string, args: Record<string, unknown> | undefined, series: string | undefined) => {
+    if (series !== undefined && failedSeries.has(series)) {
+      return [{ failure: 'Not run: an earlier call of its series failed' }];
+    }
+    const fault = storeFault(command, args);
+    if (fault !== undefined) {
+      return [{ failure: fault }];
+    }
+    return stores.map((store) => {
+      try {
+        return { value: store.run(command, args) };
+      } catch (failure) {
+        return { failure };
+      }
+    });
+  };
   for (const command of commands) {
-    handlers[command] = (args) => {
-      const outcomes = stores.map((store) => {
-        try {
-          return { value: store.run(command, args) };
-        } catch (failure) {
-          return { failure };
-        }
-      });
+    handlers[command] = (args, options) => {
+      const outcomes = outcomeOf(command, args, options?.series);
+      if ('failure' in outcomes[0] && options?.series !== undefined) {
+        failedSeries.add(options.series);
+      }
       return settleLater(() => {
         if ('failure' in outcomes[0]) {
           throw outcomes[0].failure;
@@ -360,7 +385,9 @@ describe('syncQuotes skips the entries that cannot change the desktop store', ()
       };
       const answers = [Array.from({ length: random(8) }, entry), Array.from({ length: random(8) }, entry)];
       const scenario = JSON.stringify({ run, startQuotes, startTombstones, answers });
-      installModelDesktop([store, walk], answers, random);
+      installModelDesktop([store, walk], answers, random, (command) =>
+        command.startsWith('apply_remote') && random(12) === 0 ? 'database or disk is full' : undefined,
+      );
 
       const wrongSkips: string[] = [];
       const leavesUnchanged = KnownStore.prototype.leavesUnchanged;

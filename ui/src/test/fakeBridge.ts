@@ -1,16 +1,18 @@
 import { vi } from 'vitest';
 
-export type CommandHandler = (args: Record<string, unknown> | undefined) => unknown;
+import type { InvokeOptions } from '../services/core';
+
+export type CommandHandler = (args: Record<string, unknown> | undefined, options?: InvokeOptions) => unknown;
 
 // A stand-in for the window's page bridge: answers commands from handlers and rejects like
 // the shell does, with plain strings.
 export function installBridge(handlers: Record<string, CommandHandler>) {
-  const invoke = vi.fn(async (command: string, args?: Record<string, unknown>) => {
+  const invoke = vi.fn(async (command: string, args?: Record<string, unknown>, options?: InvokeOptions) => {
     const handler = handlers[command];
     if (!handler) {
       throw `Command ${command} not found`;
     }
-    return handler(args);
+    return options === undefined ? handler(args) : handler(args, options);
   });
   globalThis.__RUDI_BRIDGE__ = { invoke };
   return invoke;
