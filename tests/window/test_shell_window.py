@@ -243,6 +243,27 @@ class MainWindow(unittest.TestCase):
         self.assertEqual(both[1], "rejected:Query returned no rows")
         self.assertTrue(both[0].startswith("fulfilled:"))
 
+    def test_a_series_sent_at_once_stops_at_its_first_failure(self):
+        def quote(id):
+            return {"id": id, "title": id, "code": "", "currency": "AED", "createdAt": "2026-01-01T00:00:00Z",
+                    "updatedAt": "2026-01-01T00:00:00Z", "sections": []}
+        answers = self.driver.execute_async("""
+            const done = arguments[arguments.length - 1];
+            const quotes = arguments[0];
+            const bridge = window.__RUDI_BRIDGE__;
+            const apply = (quote, series) => bridge.invoke('apply_remote_quote', {quote}, series && {series});
+            Promise.allSettled([
+              apply(quotes[0], 'series-a'), apply({id: 'broken'}, 'series-a'), apply(quotes[1], 'series-a'),
+              apply(quotes[2], 'series-b'), apply(quotes[3]),
+            ]).then((r) => done(r.map((s) => s.status === 'fulfilled' ? 'ok' : s.reason)));
+            """, [quote("series-1"), quote("series-2"), quote("series-3"), quote("series-4")])
+        self.assertEqual(answers, ["ok", "invalid args `quote` for command `apply_remote_quote`: missing field `title`",
+                                   "Not run: an earlier call of its series failed", "ok", "ok"])
+        stored = [row["id"] for row in self.invoke("list_quotes")["ok"]]
+        self.assertEqual(sorted(id for id in stored if id.startswith("series-")), ["series-1", "series-3", "series-4"])
+        for id in ("series-1", "series-3", "series-4"):
+            self.invoke("delete_quote", {"id": id})
+
     def test_network_commands_answer_from_the_runtime(self):
         closed = free_port()
         answer = self.invoke("check_update_manifest",
