@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ Result<Quote> deserialize_quote(std::string_view text);
 // The grand total of the stored form (grand_total of its sections), with the very value and
 // faults that reading the whole quote gives, but without building it.
 Result<double> deserialize_quote_total(std::string_view text);
+// The same for a text in the writer's exact form only, nullopt for any other. Its one pass
+// checks every text inside as UTF-8 and admits nothing but ASCII outside them, so a text that
+// gives a total is valid UTF-8 throughout.
+std::optional<double> written_quote_total(std::string_view text);
 
 // The argument form: faults carry no position.
 Result<Quote> quote_from_value(const json::Object& object);

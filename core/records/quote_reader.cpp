@@ -164,12 +164,15 @@ bool total_of_written_quote(json::Reader& r, double& sum) {
 
 }  // namespace
 
+std::optional<double> written_quote_total(std::string_view text) {
+    json::Reader r(text);
+    double sum = 0.0;
+    if (total_of_written_quote(r, sum)) return sum;
+    return std::nullopt;
+}
+
 Result<double> deserialize_quote_total(std::string_view text) {
-    {
-        json::Reader r(text);
-        double sum = 0.0;
-        if (total_of_written_quote(r, sum)) return sum;
-    }
+    if (auto total = written_quote_total(text)) return *total;
     auto quote = deserialize_quote(text);
     if (!quote) return fail(std::move(quote.error()));
     return grand_total(quote->sections);

@@ -172,7 +172,7 @@ Result<std::string> Statement::column_text(int index) const {
     return std::string(*text);
 }
 
-Result<std::string_view> Statement::column_text_view(int index) const {
+Result<std::string_view> Statement::column_text_bytes(int index) const {
     const int type = sqlite3_column_type(statement_, index);
     if (type != SQLITE_TEXT) {
         const char* name = sqlite3_column_name(statement_, index);
@@ -181,8 +181,14 @@ Result<std::string_view> Statement::column_text_view(int index) const {
     }
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
     if (bytes == nullptr) return fail(sqlite3_errmsg(db_));
-    const std::string_view text(bytes,
-                                static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+    return std::string_view(bytes,
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+}
+
+Result<std::string_view> Statement::column_text_view(int index) const {
+    auto bytes = column_text_bytes(index);
+    if (!bytes) return bytes;
+    const std::string_view text = *bytes;
     if (auto fault = utf8_fault(text)) {
         return fail(fmt::format("Conversion error from type Text at index: {}, {}", index, *fault));
     }

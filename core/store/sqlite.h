@@ -80,6 +80,9 @@ class Statement {
     Result<std::string> column_text(int index) const;
     // The same without a copy; the view is valid until the next step.
     Result<std::string_view> column_text_view(int index) const;
+    // The bytes of a text column, not yet checked as UTF-8 (for a reader that checks them
+    // itself); a value of another storage class is the fault that names the column.
+    Result<std::string_view> column_text_bytes(int index) const;
     // True when the column holds exactly these bytes as text.
     bool column_is_text(int index, std::string_view text) const;
 

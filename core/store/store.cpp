@@ -101,10 +101,21 @@ Result<T> read_stored(const Statement& row, int index, Result<T> (*read)(std::st
     return value;
 }
 
+// The total of the data column. The writer's own text, the common case, is read in the one
+// pass that also checks it as UTF-8; any other is checked and read by the general rules, which
+// give every fault.
+Result<double> stored_quote_total(const Statement& row) {
+    auto bytes = row.column_text_bytes(sql::summary_data);
+    if (bytes) {
+        if (auto total = written_quote_total(*bytes)) return *total;
+    }
+    return read_stored(row, sql::summary_data, deserialize_quote_total);
+}
+
 // The list shows the listed columns and the grand total: the stored quote is read for its
 // total alone.
 Result<QuoteSummary> read_quote_summary_row(const Statement& row) {
-    auto total = read_stored(row, sql::summary_data, deserialize_quote_total);
+    auto total = stored_quote_total(row);
     if (!total) return fail(total.error());
     QuoteSummary summary;
     const std::pair<int, std::string*> columns[] = {{sql::summary_id, &summary.id},

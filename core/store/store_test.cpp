@@ -1,5 +1,6 @@
 #include "core/store/store.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -547,6 +548,17 @@ TEST_F(StoreTest, TamperedColumnsAreFaultsNotCrashes) {
     init();
     std::string data;
     serialize_quote(sample_quote("q", "2025"), data);
+    // The writer's own form with a byte inside a text that is not UTF-8 ("Sink caf\xff").
+    std::string broken_text = data;
+    broken_text.replace(broken_text.find("\xc3\xa9"), 2, "\xff");
+    std::string broken_hex;
+    for (unsigned char byte : broken_text) broken_hex += fmt::format("{:02x}", byte);
+    const auto broken_at = [&data](int column) {
+        return fmt::format(
+            "Conversion error from type Text at index: {}, invalid utf-8 sequence of 1 bytes from "
+            "index {}",
+            column, data.find("\xc3\xa9"));
+    };
     struct Case {
         std::string values;
         std::string summaries;
@@ -569,6 +581,8 @@ TEST_F(StoreTest, TamperedColumnsAreFaultsNotCrashes) {
          "Conversion error from type Text at index: 0, incomplete utf-8 byte sequence from index 1",
          "Conversion error from type Text at index: 0, incomplete utf-8 byte sequence from index "
          "1"},
+        {"'q', 't', 'c', 'AED', 'x', '2025', cast(x'" + broken_hex + "' as text)", broken_at(5),
+         broken_at(0), broken_at(0)},
     };
     for (const auto& c : cases) {
         {
