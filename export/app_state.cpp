@@ -1,10 +1,10 @@
 #include "export/app_state.h"
 
-#include "core/app/app_data_dir.h"
-#include "core/json/faults.h"
-#include "core/json/reader.h"
-#include "core/json/writer.h"
-#include "core/utf8.h"
+#include "base/json/faults.h"
+#include "base/json/reader.h"
+#include "base/json/writer.h"
+#include "base/utf8.h"
+#include "core/data_folder/app_data_dir.h"
 #include "platform/files.h"
 
 namespace rudi {

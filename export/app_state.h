@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/app_handle.h"
-#include "core/result.h"
+#include "base/result.h"
+#include "core/data_folder/app_handle.h"
 
 namespace rudi {
 

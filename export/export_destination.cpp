@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/app/app_data_dir.h"
+#include "core/data_folder/app_data_dir.h"
 #include "export/app_state.h"
 #include "platform/files.h"
 #include "platform/os_error.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/app_handle.h"
+#include "base/result.h"
+#include "core/data_folder/app_handle.h"
 #include "core/records/quote.h"
-#include "core/result.h"
 #include "export/document_type.h"
 
 namespace rudi {

@@ -7,7 +7,7 @@
 #include <span>
 #include <utility>
 
-#include "core/utf8.h"
+#include "base/utf8.h"
 #include "export/fixed_number.h"
 #include "export/pdf_fallback_fonts.h"
 #include "export/pdf_logo.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/utf8.h"
+#include "base/utf8.h"
 #include "export/pdf_text.h"
 
 namespace rudi::pdf {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/utf8.h"
+#include "base/utf8.h"
 #include "export/pdf_standard_fonts.h"
 #include "export/pdf_text.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 
 #include <iterator>
 
-#include "core/utf8.h"
+#include "base/utf8.h"
 #include "export/pdf_standard_fonts.h"
 
 namespace rudi::pdf {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/utf8.h"
+#include "base/utf8.h"
 #include "export/fixed_number.h"
 
 namespace rudi::xlsx {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/app/app_handle.h"
+#include "core/data_folder/app_handle.h"
 #include "platform/folders.h"
 
 namespace rudi::test {

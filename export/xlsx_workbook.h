@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "base/result.h"
 #include "core/records/quote.h"
-#include "core/result.h"
 #include "export/document_type.h"
 
 namespace rudi::xlsx {

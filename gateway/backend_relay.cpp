@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "core/json/parse.h"
-#include "core/json/writer.h"
+#include "base/json/parse.h"
+#include "base/json/writer.h"
 #include "gateway/base_url.h"
 #include "gateway/http_syntax.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/json/value.h"
-#include "core/result.h"
+#include "base/json/value.h"
+#include "base/result.h"
 #include "gateway/http_client.h"
 
 namespace rudi::gateway {

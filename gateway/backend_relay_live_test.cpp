@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/json/parse.h"
-#include "core/project_identity.h"
+#include "base/json/parse.h"
+#include "base/project_identity.h"
 #include "gateway/backend_relay.h"
 #include "gateway/base_url.h"
 #include "gateway/test_support.h"

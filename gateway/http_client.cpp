@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/project_identity.h"
+#include "base/project_identity.h"
 #include "gateway/http_syntax.h"
 #include "gateway/proxy_environment.h"
 

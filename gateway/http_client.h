@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result.h"
+#include "base/result.h"
 #include "gateway/client_identity.h"
 #include "gateway/response_body.h"
 

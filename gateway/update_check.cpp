@@ -4,10 +4,10 @@
 
 #include <new>
 
-#include "core/json/writer.h"
+#include "base/json/writer.h"
+#include "base/version.h"
 #include "gateway/base_url.h"
 #include "gateway/http_status.h"
-#include "platform/version.h"
 
 namespace rudi::gateway {
 namespace {
@@ -94,7 +94,7 @@ Result<UpdateCheckResult> check(std::string_view api_base_url, std::string_view 
     if (!manifest) return fail("error decoding response body");
 
     d.manifestVersion = manifest->version;
-    if (platform::parse_version(current_version) < platform::parse_version(manifest->version)) {
+    if (parse_version(current_version) < parse_version(manifest->version)) {
         d.decision = "update_available";
         result.manifest = std::move(*manifest);
     } else {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/result.h"
+#include "base/result.h"
 #include "gateway/http_client.h"
 #include "gateway/update_manifest.h"
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "core/json/from_value.h"
-#include "core/json/reader.h"
-#include "core/json/record.h"
-#include "core/json/writer.h"
+#include "base/json/from_value.h"
+#include "base/json/reader.h"
+#include "base/json/record.h"
+#include "base/json/writer.h"
 
 namespace rudi::gateway {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <span>
 
-#include "core/result.h"
+#include "base/result.h"
 
 namespace rudi::platform {
 

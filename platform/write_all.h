@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/result.h"
+#include "base/result.h"
 
 namespace rudi::platform {
 

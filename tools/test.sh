@@ -18,6 +18,9 @@ build() {
   local what=$1 folder=$2
   shift 2
   [ -f "$folder/build.ninja" ] || echo "Building $what (a first build takes several minutes)"
+  # CMake reads its file API queries before it configures: the layer check's one is asked for
+  # here, so that a first configure answers it too.
+  mkdir -p "$folder/.cmake/api/v1/query" && : >"$folder/.cmake/api/v1/query/codemodel-v2"
   cmake -S . -B "$folder" -G Ninja "$@" >/dev/null || return 1
   cmake --build "$folder"
 }

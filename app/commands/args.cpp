@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/json/from_value.h"
+#include "base/json/from_value.h"
 #include "core/records/quote_json.h"
 
 namespace rudi {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/json/from_value.h"
-#include "core/json/parse.h"
+#include "base/json/from_value.h"
+#include "base/json/parse.h"
 
 namespace rudi {
 namespace {

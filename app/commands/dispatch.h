@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/app_handle.h"
+#include "core/data_folder/app_handle.h"
 #include "platform/shell/command_call.h"
 
 namespace rudi {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/json/parse.h"
+#include "base/json/parse.h"
 #include "core/store/store.h"
 #include "platform/folders.h"
 #include "platform/runtime/runtime.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "app/commands/result_json.h"
+#include "base/utf8.h"
 #include "core/store/store.h"
-#include "core/utf8.h"
 #include "export/export_destination.h"
 #include "platform/files.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/commands/dispatch.h"
-#include "core/json/parse.h"
-#include "core/json/writer.h"
+#include "base/json/parse.h"
+#include "base/json/writer.h"
 #include "core/store/store.h"
 #include "platform/files.h"
 #include "platform/folders.h"

@@ -1,6 +1,6 @@
 #include "app/commands/result_json.h"
 
-#include "core/json/writer.h"
+#include "base/json/writer.h"
 #include "core/records/quote_json.h"
 
 namespace rudi {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/json/parse.h"
+#include "base/json/parse.h"
 #include "platform/runtime/runtime.h"
 
 namespace rudi {

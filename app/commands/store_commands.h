@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/commands/args.h"
-#include "core/app/app_handle.h"
-#include "core/result.h"
+#include "base/result.h"
+#include "core/data_folder/app_handle.h"
 
 namespace rudi {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/result.h"
+#include "base/result.h"
 
 namespace rudi {
 

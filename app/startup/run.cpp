@@ -8,7 +8,7 @@
 #include "app/commands/dispatch.h"
 #include "app/startup/config_thread.h"
 #include "app/startup/setup_hook.h"
-#include "core/app/app_handle.h"
+#include "core/data_folder/app_handle.h"
 #include "platform/runtime/runtime.h"
 #include "platform/save_dialog_gtk.h"
 #include "platform/shell/shell.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/app_handle.h"
-#include "core/result.h"
+#include "base/result.h"
+#include "core/data_folder/app_handle.h"
 
 namespace rudi {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/json/value.h"
+#include "base/json/value.h"
+#include "base/result.h"
 #include "core/records/quote.h"
-#include "core/result.h"
 
 namespace rudi {
 

@@ -1,4 +1,4 @@
-#include "core/json/record.h"
+#include "base/json/record.h"
 #include "core/records/quote_json.h"
 #include "core/records/quote_shapes.h"
 #include "core/records/quote_total.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/json/parse.h"
-#include "core/json/writer.h"
+#include "base/json/parse.h"
+#include "base/json/writer.h"
 #include "core/records/quote_json.h"
 #include "core/records/quote_total.h"
 

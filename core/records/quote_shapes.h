@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json/record.h"
+#include "base/json/record.h"
 
 namespace rudi::quote_shapes {
 

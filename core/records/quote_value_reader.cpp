@@ -1,5 +1,5 @@
-#include "core/json/from_value.h"
-#include "core/json/record.h"
+#include "base/json/from_value.h"
+#include "base/json/record.h"
 #include "core/records/quote_json.h"
 #include "core/records/quote_shapes.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/json/parse.h"
+#include "base/json/parse.h"
 #include "core/records/quote_json.h"
 
 namespace rudi {

@@ -1,4 +1,4 @@
-#include "core/json/writer.h"
+#include "base/json/writer.h"
 #include "core/records/quote_json.h"
 
 namespace rudi {

@@ -1,6 +1,6 @@
 #include "core/store/database.h"
 
-#include "core/app/app_data_dir.h"
+#include "core/data_folder/app_data_dir.h"
 
 namespace rudi::store {
 

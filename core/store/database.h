@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/app_handle.h"
-#include "core/result.h"
+#include "base/result.h"
+#include "core/data_folder/app_handle.h"
 #include "core/store/sqlite.h"
 
 namespace rudi::store {

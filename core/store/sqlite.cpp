@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "core/store/utf8.h"
+#include "base/utf8.h"
 
 namespace rudi::store {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/app_handle.h"
+#include "base/result.h"
+#include "core/data_folder/app_handle.h"
 #include "core/records/quote.h"
-#include "core/result.h"
 
 namespace rudi::store {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "platform/shell/asset_set.h"
-#include "platform/version.h"
 
 namespace rudi::shell {
 
@@ -29,7 +29,7 @@ struct PackageFacts {
 // and immutable once made.
 struct AppDefinition {
     std::string product_name;
-    platform::Version version;
+    Version version;
     std::string identifier;  // reverse-domain name; names the data folders
     PackageFacts package;
     WindowDefinition window;

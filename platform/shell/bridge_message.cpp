@@ -1,6 +1,6 @@
 #include "platform/shell/bridge_message.h"
 
-#include "core/json/writer.h"
+#include "base/json/writer.h"
 #include "platform/shell/bridge_key.h"
 
 namespace rudi::shell {

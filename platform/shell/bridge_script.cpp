@@ -1,6 +1,6 @@
 #include "platform/shell/bridge_script.h"
 
-#include "core/json/writer.h"
+#include "base/json/writer.h"
 
 namespace rudi::shell {
 

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/json/value.h"
+#include "base/json/value.h"
 
 namespace rudi {
 

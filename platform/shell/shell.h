@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/result.h"
+#include "base/result.h"
 #include "platform/shell/app_definition.h"
 #include "platform/shell/command_call.h"
 

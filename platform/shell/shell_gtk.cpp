@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/json/parse.h"
+#include "base/json/parse.h"
 #include "platform/folders.h"
 #include "platform/shell/asset_lookup.h"
 #include "platform/shell/bridge_key.h"
@@ -422,7 +422,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
     auto& state = *static_cast<ShellState*>(data);
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, state.context.product_name.c_str());
-    const platform::Version& v = state.context.version;
+    const Version& v = state.context.version;
     webkit_application_info_set_version(info, v.major, v.minor, v.patch);
     webkit_automation_session_set_application_info(session, info);
     webkit_application_info_unref(info);

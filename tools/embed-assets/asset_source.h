@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/result.h"
+#include "base/result.h"
 #include "tools/embed-assets/dist_files.h"
 
 namespace rudi::embed {

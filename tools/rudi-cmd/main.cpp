@@ -9,9 +9,9 @@
 
 #include "app/commands/dispatch.h"
 #include "app/commands/result_json.h"
-#include "core/app/app_handle.h"
-#include "core/json/parse.h"
-#include "core/project_identity.h"
+#include "base/json/parse.h"
+#include "base/project_identity.h"
+#include "core/data_folder/app_handle.h"
 #include "core/store/store.h"
 #include "platform/runtime/runtime.h"
 #include "platform/shell/bridge_message.h"

@@ -1,6 +1,6 @@
 #include "ui/window/build_app_context.h"
 
-#include "platform/version.h"
+#include "base/version.h"
 #include "ui/window/identity.h"
 #include "ui/window/window_icon.h"
 
@@ -24,7 +24,7 @@ shell::WindowDefinition main_window() {
 }  // namespace
 
 Result<shell::AppDefinition> build_app_context(shell::AssetSet assets) {
-    auto version = platform::parse_release_version(version_text);
+    auto version = parse_release_version(version_text);
     if (!version) return fail(version.error());
     shell::AppDefinition context;
     context.product_name = std::string(product_name);

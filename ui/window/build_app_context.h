@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/result.h"
+#include "base/result.h"
 #include "platform/shell/app_definition.h"
 #include "platform/shell/asset_set.h"
 

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "core/project_identity.h"
+#include "base/project_identity.h"
 
 namespace rudi::ui {
 
-// Who the program is; its version and identifier come from project() (core/project_identity.h).
+// Who the program is; its version and identifier come from project() (base/project_identity.h).
 inline constexpr std::string_view product_name = "RUDI Quote";
 inline constexpr std::string_view package_name = "rudi-quote";
 inline constexpr std::string_view package_description = "RUDI Quote desktop app";
