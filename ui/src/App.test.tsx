@@ -15,8 +15,8 @@ vi.mock('./screens/Workspace', () => ({
     shown.workspace = props;
     return (
       <div data-testid="workspace">
-        <span data-testid="status">{props.statusText}</span>
-        <span data-testid="sync">{props.syncState}</span>
+        <span data-testid="status">{props.statusLine.statusText}</span>
+        <span data-testid="sync">{props.statusLine.syncState}</span>
       </div>
     );
   },
@@ -92,14 +92,14 @@ async function openedInWorkspace(open: Quote) {
   desktop({ get_quote: () => open });
   await signedIn();
   act(() => workspace().quoteActions.openQuote(open.id));
-  await waitFor(() => expect(workspace().activeQuote).toBe(open));
+  await waitFor(() => expect(workspace().openQuote.quote).toBe(open));
 }
 
 // Answers the question the workspace shows, by the label of one of its choices.
 function answerPrompt(label: string) {
-  const choice = workspace().prompt?.choices.find((candidate) => candidate.label === label);
+  const choice = workspace().view.prompt?.choices.find((candidate) => candidate.label === label);
   if (!choice) {
-    throw new Error(`no choice ${label} in ${JSON.stringify(workspace().prompt)}`);
+    throw new Error(`no choice ${label} in ${JSON.stringify(workspace().view.prompt)}`);
   }
   act(() => choice.choose());
 }
@@ -314,7 +314,7 @@ describe('forced password change', () => {
     const change = invoke.mock.calls.find(([, args]) => args?.path === '/auth/change-password')?.[1];
     expect(change).toMatchObject({ token: 'tok', body: { current_password: 'temp', new_password: 'permanent-1' } });
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(1);
-    expect(workspace().authSession).toEqual({ access_token: 'tok', expires_at: 'e', user: { ...amira, display_name: 'Amira K' } });
+    expect(workspace().account.authSession).toEqual({ access_token: 'tok', expires_at: 'e', user: { ...amira, display_name: 'Amira K' } });
   });
 
   it('names a user without display name "User" and shows a failed change', async () => {
@@ -347,7 +347,7 @@ describe('synchronisation', () => {
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe(status));
     expect(screen.getByTestId('sync').textContent).toBe(state);
-    expect(workspace().authSession.access_token).toBe('tok');
+    expect(workspace().account.authSession.access_token).toBe('tok');
   });
 
   it('lets the last exchange to end set the status', async () => {
@@ -375,7 +375,7 @@ describe('synchronisation', () => {
     render(<App />);
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
-    expect(workspace().visibleQuotes.map((summary) => summary.id)).toEqual(['remote', 'local']);
+    expect(workspace().quoteList.visibleQuotes.map((summary) => summary.id)).toEqual(['remote', 'local']);
     expect(JSON.parse(sent[1].body!).quotes.map((q: Quote) => q.id)).toEqual(['local']);
   });
 });
@@ -394,17 +394,17 @@ describe('wrong-shaped data in browser-only mode', () => {
     render(<App />);
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Sync error'));
-    expect(workspace().visibleQuotes.map((summary) => summary.id)).toEqual(['local']);
+    expect(workspace().quoteList.visibleQuotes.map((summary) => summary.id)).toEqual(['local']);
     act(() => workspace().quoteActions.openQuote('local'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('local'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('local'));
     act(() => workspace().quoteActions.openQuote('bare'));
-    await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
-    expect(workspace().activeQuote?.id).toBe('local');
+    await waitFor(() => expect(workspace().openQuote.isQuoteBusy).toBe(false));
+    expect(workspace().openQuote.quote?.id).toBe('local');
 
     act(() => workspace().accountActions.runSync());
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
     expect(JSON.parse(sent[2].body!).quotes.map((q: Quote) => q.id)).toEqual(['local']);
-    expect(workspace().visibleQuotes.map((summary) => summary.id).sort()).toEqual(['fine', 'local']);
+    expect(workspace().quoteList.visibleQuotes.map((summary) => summary.id).sort()).toEqual(['fine', 'local']);
   });
 });
 
@@ -422,20 +422,20 @@ describe('sign-out', () => {
     act(() => workspace().viewActions.searchQuotes('  Fit '));
     act(() => workspace().viewActions.showTab('settings'));
     act(() => workspace().quoteActions.openQuote('a'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('a'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('a'));
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Unsaved' }));
     act(() => workspace().accountActions.logOut());
-    expect(workspace().prompt?.question).toBe('Save the changes to C-a – Unsaved?');
+    expect(workspace().view.prompt?.question).toBe('Save the changes to C-a – Unsaved?');
     answerPrompt('Discard');
     const username = (await screen.findByPlaceholderText('Enter username')) as HTMLInputElement;
     expect(username.value).toBe('amira');
     listed = 'b';
     await signIn();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
-    expect(workspace().visibleQuotes.map((summary) => summary.id)).toEqual(['b']);
-    expect(workspace().searchQuery).toBe('  Fit ');
-    expect(workspace().activeTab).toBe('quotes');
-    expect(workspace().activeQuote).toBeNull();
+    expect(workspace().quoteList.visibleQuotes.map((summary) => summary.id)).toEqual(['b']);
+    expect(workspace().quoteList.searchQuery).toBe('  Fit ');
+    expect(workspace().view.activeTab).toBe('quotes');
+    expect(workspace().openQuote.quote).toBeNull();
   });
 });
 
@@ -480,15 +480,15 @@ describe('answers that come after a sign-out', () => {
 
     await signIn('bilal');
     await waitFor(() => expect(syncs.held).toHaveLength(2));
-    expect(workspace().authSession.user).toEqual(bilal);
-    expect(workspace().visibleQuotes).toEqual([]);
+    expect(workspace().account.authSession.user).toEqual(bilal);
+    expect(workspace().quoteList.visibleQuotes).toEqual([]);
     expect(screen.getByTestId('sync').textContent).toBe('syncing');
     expect(screen.getByTestId('status').textContent).toBe('Signed in as Bilal');
 
     await act(async () => syncs.held[1].resolve({ status: 200, body: { quotes: [] } }));
     await act(async () => lists.slice(-2).forEach((list) => list.resolve([summary('now')])));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
-    expect(workspace().visibleQuotes.map((listed) => listed.id)).toEqual(['now']);
+    expect(workspace().quoteList.visibleQuotes.map((listed) => listed.id)).toEqual(['now']);
   });
 
   it.each([
@@ -518,7 +518,7 @@ describe('answers that come after a sign-out', () => {
     );
     expect(screen.getByTestId('status').textContent).toBe('Synced');
     expect(screen.getByTestId('sync').textContent).toBe('synced');
-    expect(workspace().visibleQuotes.map((shown) => shown.id)).toEqual(['now']);
+    expect(workspace().quoteList.visibleQuotes.map((shown) => shown.id)).toEqual(['now']);
   });
 
   it('never puts the earlier session back when its password change is answered late', async () => {
@@ -537,7 +537,7 @@ describe('answers that come after a sign-out', () => {
 
     await act(async () => change.resolve({ status: 200, body: { ...amira, display_name: 'Amira N' } }));
     await waitFor(() => expect(settled).toBe(true));
-    expect(workspace().authSession).toEqual({ access_token: 'tok-bilal', expires_at: null, user: bilal });
+    expect(workspace().account.authSession).toEqual({ access_token: 'tok-bilal', expires_at: null, user: bilal });
     expect(screen.getByTestId('status').textContent).toBe('Synced');
     expect(localStorage.getItem('rudi-quote:last-username')).toBe('bilal');
   });
@@ -560,8 +560,8 @@ describe('workspace actions', () => {
 
     act(() => workspace().viewActions.showTab('settings'));
     act(() => workspace().quoteActions.createQuote());
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('new'));
-    expect(workspace().activeTab).toBe('settings');
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('new'));
+    expect(workspace().view.activeTab).toBe('settings');
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(2);
 
@@ -569,23 +569,23 @@ describe('workspace actions', () => {
     act(() => workspace().quoteActions.openQuote('b'));
     answerPrompt('Discard');
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Quote opened'));
-    expect(workspace().activeQuote).toEqual(quote('b'));
+    expect(workspace().openQuote.quote).toEqual(quote('b'));
 
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Edited' }));
     act(() => workspace().quoteActions.saveQuote());
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Synced'));
     expect(saved[0]).toMatchObject({ id: 'b', title: 'Edited' });
     expect(saved[0].updatedAt).toMatch(/Z$/);
-    expect(workspace().activeQuote).toEqual(saved[0]);
+    expect(workspace().openQuote.quote).toEqual(saved[0]);
 
     act(() => workspace().quoteActions.deleteQuote('other'));
     answerPrompt('Delete');
     await waitFor(() => expect(commandNames(invoke).filter((name) => name === 'delete_quote')).toHaveLength(1));
-    expect(workspace().activeQuote?.id).toBe('b');
+    expect(workspace().openQuote.quote?.id).toBe('b');
     act(() => workspace().quoteActions.deleteQuote('b'));
-    expect(workspace().prompt?.question).toBe('Delete quote C-b – Edited?');
+    expect(workspace().view.prompt?.question).toBe('Delete quote C-b – Edited?');
     answerPrompt('Delete');
-    await waitFor(() => expect(workspace().activeQuote).toBeNull());
+    await waitFor(() => expect(workspace().openQuote.quote).toBeNull());
     expect(commandNames(invoke).filter((name) => name === 'api /sync/quotes')).toHaveLength(5);
   });
 
@@ -594,7 +594,7 @@ describe('workspace actions', () => {
     await signedIn();
     const first = workspace();
     act(() => first.quoteActions.openQuote('q'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('q'));
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Edited' }));
     act(() => workspace().viewActions.openExportDialog('pdf'));
     const later = workspace();
@@ -604,16 +604,31 @@ describe('workspace actions', () => {
     }
   });
 
+  it('hands the workspace the same account, list, status line and view while the open quote is edited', async () => {
+    desktop({ get_quote: () => quote('q') });
+    await signedIn();
+    act(() => workspace().quoteActions.openQuote('q'));
+    await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Quote opened'));
+    await waitFor(() => expect(workspace().openQuote.isQuoteBusy).toBe(false));
+    const before = workspace();
+    act(() => workspace().editorActions.updateQuoteFields({ title: 'Edited' }));
+    const after = workspace();
+    expect(after.openQuote.quote?.title).toBe('Edited');
+    for (const group of ['account', 'quoteList', 'statusLine', 'view'] as const) {
+      expect(after[group]).toBe(before[group]);
+    }
+  });
+
   it('shows each status text at the end of its action', async () => {
     const open = deferred<Quote>();
     desktop({ get_quote: () => open.promise, save_quote: (args) => args?.quote });
     await signedIn();
     act(() => workspace().quoteActions.openQuote('q'));
-    expect(workspace().isQuoteBusy).toBe(true);
+    expect(workspace().openQuote.isQuoteBusy).toBe(true);
     expect(screen.getByTestId('status').textContent).toBe('Synced');
     await act(async () => open.resolve(quote('q')));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Quote opened'));
-    expect(workspace().isQuoteBusy).toBe(false);
+    expect(workspace().openQuote.isQuoteBusy).toBe(false);
   });
 
   it('exports through the dialog choice and closes the dialog first', async () => {
@@ -626,11 +641,11 @@ describe('workspace actions', () => {
     });
     await signedIn();
     act(() => workspace().quoteActions.openQuote('q'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('q'));
     act(() => workspace().viewActions.openExportDialog('xlsx'));
-    expect(workspace().exportKind).toBe('xlsx');
+    expect(workspace().view.exportKind).toBe('xlsx');
     act(() => workspace().quoteActions.exportQuote('boq'));
-    expect(workspace().exportKind).toBeNull();
+    expect(workspace().view.exportKind).toBeNull();
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('XLSX exported: /home/amira/C-q.xlsx'));
     expect(invoke.mock.calls.find(([name]) => name === 'export_quote_xlsx')?.[1]).toEqual({ id: 'q', documentType: 'boq' });
 
@@ -639,7 +654,7 @@ describe('workspace actions', () => {
     await waitFor(() => expect(commandNames(invoke)).toContain('export_quote_pdf'));
     await act(async () => undefined);
     expect(screen.getByTestId('status').textContent).toBe('XLSX exported: /home/amira/C-q.xlsx');
-    expect(workspace().exportKind).toBeNull();
+    expect(workspace().view.exportKind).toBeNull();
     expect(commandNames(invoke)).not.toContain('save_quote');
   });
 
@@ -657,14 +672,14 @@ describe('workspace actions', () => {
     });
     await signedIn();
     act(() => workspace().quoteActions.openQuote('q'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('q'));
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Typed just now' }));
 
     act(() => workspace().viewActions.openExportDialog('pdf'));
     act(() => workspace().quoteActions.exportQuote('indicative'));
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Export failed: database is locked'));
     expect(commandNames(invoke)).not.toContain('export_quote_pdf');
-    expect(workspace().activeQuote?.title).toBe('Typed just now');
+    expect(workspace().openQuote.quote?.title).toBe('Typed just now');
 
     storeLocked = false;
     act(() => workspace().viewActions.openExportDialog('pdf'));
@@ -677,7 +692,7 @@ describe('workspace actions', () => {
     });
 
     act(() => workspace().quoteActions.openQuote('other'));
-    expect(workspace().prompt).toBeNull();
+    expect(workspace().view.prompt).toBeNull();
   });
 
   it('exports the working copy with its unsaved edits outside the desktop window', async () => {
@@ -688,7 +703,7 @@ describe('workspace actions', () => {
     });
     await signedIn();
     act(() => workspace().quoteActions.openQuote('q'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('q'));
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Edited' }));
 
     vi.stubGlobal(
@@ -741,12 +756,12 @@ describe('workspace actions', () => {
     signedInYet = true;
     if (failing === 'export_quote_xlsx') {
       act(() => workspace().quoteActions.openQuote('q'));
-      await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+      await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('q'));
       act(() => workspace().viewActions.openExportDialog('xlsx'));
     }
     act(act_);
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe(status));
-    expect(workspace().isQuoteBusy).toBe(false);
+    expect(workspace().openQuote.isQuoteBusy).toBe(false);
   });
 
   it('keeps the edits of a failed save unsaved, and a later save stores them', async () => {
@@ -764,23 +779,23 @@ describe('workspace actions', () => {
     });
     await signedIn();
     act(() => workspace().quoteActions.openQuote('q'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('q'));
     act(() => workspace().editorActions.updateQuoteFields({ title: 'New title' }));
     act(() => workspace().quoteActions.saveQuote());
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Save failed: database is locked'));
-    expect(workspace().activeQuote?.title).toBe('New title');
-    expect(workspace().isQuoteBusy).toBe(false);
+    expect(workspace().openQuote.quote?.title).toBe('New title');
+    expect(workspace().openQuote.isQuoteBusy).toBe(false);
 
     act(() => workspace().quoteActions.openQuote('other'));
-    expect(workspace().prompt?.question).toBe('Save the changes to C-q – New title?');
+    expect(workspace().view.prompt?.question).toBe('Save the changes to C-q – New title?');
     answerPrompt('Save');
     await waitFor(() => expect(screen.getByTestId('status').textContent).toBe('Save failed: database is locked'));
-    expect(workspace().activeQuote?.id).toBe('q');
+    expect(workspace().openQuote.quote?.id).toBe('q');
 
     storeLocked = false;
     act(() => workspace().quoteActions.openQuote('other'));
     answerPrompt('Save');
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('other'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('other'));
     expect(saved.map((entry) => entry.title)).toEqual(['New title']);
   });
 
@@ -789,37 +804,37 @@ describe('workspace actions', () => {
     desktop({ get_quote: () => quote('q'), save_quote: () => answer.promise });
     await signedIn();
     act(() => workspace().quoteActions.openQuote('q'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('q'));
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Sent' }));
     act(() => workspace().quoteActions.saveQuote());
     act(() => workspace().editorActions.updateQuoteFields({ code: 'Typed meanwhile' }));
     await act(async () => answer.resolve(quote('q', { title: 'Sent', updatedAt: '2026-02-01T00:00:00.000Z' })));
-    await waitFor(() => expect(workspace().isQuoteBusy).toBe(false));
-    expect(workspace().activeQuote).toMatchObject({ title: 'Sent', code: 'Typed meanwhile' });
+    await waitFor(() => expect(workspace().openQuote.isQuoteBusy).toBe(false));
+    expect(workspace().openQuote.quote).toMatchObject({ title: 'Sent', code: 'Typed meanwhile' });
     act(() => workspace().quoteActions.openQuote('other'));
-    expect(workspace().prompt?.question).toBe('Save the changes to Typed meanwhile – Sent?');
+    expect(workspace().view.prompt?.question).toBe('Save the changes to Typed meanwhile – Sent?');
   });
 
   it('asks before New Quote replaces unsaved edits, and stays when told to', async () => {
     const invoke = desktop({ get_quote: () => quote('q'), create_quote: () => quote('new') });
     await signedIn();
     act(() => workspace().quoteActions.openQuote('q'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('q'));
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Changed' }));
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Quote q' }));
     act(() => workspace().quoteActions.createQuote());
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('new'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('new'));
 
     act(() => workspace().editorActions.updateQuoteFields({ code: 'Q-7' }));
     act(() => workspace().quoteActions.createQuote());
-    expect(workspace().prompt?.choices.map((choice) => [choice.label, choice.tone])).toEqual([
+    expect(workspace().view.prompt?.choices.map((choice) => [choice.label, choice.tone])).toEqual([
       ['Discard', 'secondary'],
       ['Save', 'primary'],
       ['Stay', 'cancel'],
     ]);
     answerPrompt('Stay');
-    expect(workspace().prompt).toBeNull();
-    expect(workspace().activeQuote?.code).toBe('Q-7');
+    expect(workspace().view.prompt).toBeNull();
+    expect(workspace().openQuote.quote?.code).toBe('Q-7');
     expect(commandNames(invoke).filter((name) => name === 'create_quote')).toHaveLength(1);
   });
 
@@ -833,12 +848,12 @@ describe('workspace actions', () => {
     };
     expect(closing()).toBe(false);
     act(() => workspace().quoteActions.openQuote('q'));
-    await waitFor(() => expect(workspace().activeQuote?.id).toBe('q'));
+    await waitFor(() => expect(workspace().openQuote.quote?.id).toBe('q'));
     expect(closing()).toBe(false);
     act(() => workspace().editorActions.updateQuoteFields({ title: 'Unsaved' }));
     const close = vi.spyOn(window, 'close').mockImplementation(() => undefined);
     expect(closing()).toBe(true);
-    await waitFor(() => expect(workspace().prompt?.kicker).toBe('Unsaved changes'));
+    await waitFor(() => expect(workspace().view.prompt?.kicker).toBe('Unsaved changes'));
     answerPrompt('Discard');
     expect(close).toHaveBeenCalledTimes(1);
     expect(closing()).toBe(false);
@@ -848,17 +863,17 @@ describe('workspace actions', () => {
     const open = twoSections('Lighting', 'Empty');
     await openedInWorkspace(open);
     act(() => workspace().editorActions.removeSection('s2'));
-    expect(workspace().prompt).toBeNull();
-    expect(workspace().activeQuote?.sections.map((section) => section.id)).toEqual(['s1']);
+    expect(workspace().view.prompt).toBeNull();
+    expect(workspace().openQuote.quote?.sections.map((section) => section.id)).toEqual(['s1']);
     act(() => workspace().editorActions.removeSection('s1'));
-    expect(workspace().prompt?.question).toBe('Delete section Lighting and its 1 item?');
+    expect(workspace().view.prompt?.question).toBe('Delete section Lighting and its 1 item?');
     answerPrompt('Cancel');
-    expect(workspace().activeQuote?.sections).toHaveLength(1);
+    expect(workspace().openQuote.quote?.sections).toHaveLength(1);
     act(() => workspace().editorActions.removeSection('s1'));
     answerPrompt('Delete');
-    expect(workspace().activeQuote?.sections).toEqual([]);
+    expect(workspace().openQuote.quote?.sections).toEqual([]);
     act(() => workspace().editorActions.removeLineItem('s1', 'i1'));
-    expect(workspace().prompt).toBeNull();
+    expect(workspace().view.prompt).toBeNull();
   });
 
   it('edits the working copy by new objects and shares the untouched parts', async () => {
@@ -866,7 +881,7 @@ describe('workspace actions', () => {
     await openedInWorkspace(open);
 
     act(() => workspace().editorActions.updateLineItem('s1', 'i1', { quantity: 3 }));
-    let edited = workspace().activeQuote!;
+    let edited = workspace().openQuote.quote!;
     expect(edited).not.toBe(open);
     expect(edited.sections[0].items[0]).toMatchObject({ quantity: 3, price: 2 });
     expect(edited.sections[1]).toBe(open.sections[1]);
@@ -875,35 +890,19 @@ describe('workspace actions', () => {
     act(() => workspace().editorActions.addSection());
     act(() => workspace().editorActions.addLineItem('s2'));
     act(() => workspace().editorActions.updateSection('s2', { title: 'Renamed' }));
-    edited = workspace().activeQuote!;
+    edited = workspace().openQuote.quote!;
     expect(edited.sections.map((section) => section.title)).toEqual(['One', 'Renamed', 'New Section']);
     expect(edited.sections[1].items[0]).toMatchObject({ quantity: 1, price: 0, item: '' });
-    expect(workspace().sectionCount).toBe(3);
-    expect(workspace().lineItemCount).toBe(2);
+    expect(edited.sections).toHaveLength(3);
+    expect(edited.sections.reduce((count, section) => count + section.items.length, 0)).toBe(2);
 
     act(() => workspace().editorActions.removeLineItem('s1', 'i1'));
     act(() => workspace().editorActions.removeSection('s2'));
     answerPrompt('Delete');
-    edited = workspace().activeQuote!;
+    edited = workspace().openQuote.quote!;
     expect(edited.sections.map((section) => section.id)).toEqual(['s1', edited.sections[1].id]);
     expect(edited.sections[0].items).toEqual([]);
     expect(screen.getByTestId('status').textContent).toBe('Quote opened');
-  });
-
-  it('filters the list by code and title, trimmed and without case', async () => {
-    const summary = (id: string, code: string, title: string) => ({ id, code, title, currency: 'AED', grandTotal: 0, updatedAt: 'u' });
-    desktop({
-      list_quotes: () => [summary('a', 'VQ-1', 'Villa Fit-out'), summary('b', 'OFF-7', 'Office'), summary('c', '', '')],
-    });
-    await signedIn();
-    act(() => workspace().viewActions.searchQuotes('  FIT '));
-    expect(workspace().visibleQuotes.map((q) => q.id)).toEqual(['a']);
-    act(() => workspace().viewActions.searchQuotes('1 vil'));
-    expect(workspace().visibleQuotes.map((q) => q.id)).toEqual(['a']);
-    act(() => workspace().viewActions.searchQuotes('   '));
-    expect(workspace().visibleQuotes.map((q) => q.id)).toEqual(['a', 'b', 'c']);
-    act(() => workspace().viewActions.searchQuotes('zzz'));
-    expect(workspace().visibleQuotes).toEqual([]);
   });
 
   it('changes the password from the settings and passes failures back', async () => {
@@ -921,8 +920,8 @@ describe('workspace actions', () => {
     expect(screen.getByTestId('status').textContent).toBe('Synced');
     await act(() => workspace().accountActions.changePassword('pw', 'good-pass'));
     expect(screen.getByTestId('status').textContent).toBe('Password changed');
-    expect(workspace().authSession.user.display_name).toBe('Amira N');
-    expect(workspace().authSession.access_token).toBe('tok');
+    expect(workspace().account.authSession.user.display_name).toBe('Amira N');
+    expect(workspace().account.authSession.access_token).toBe('tok');
   });
 
   it.each([

@@ -1,9 +1,9 @@
 import { useMemo } from 'react';
-import type { AccountActions } from './controller/types';
-import { useQuotes } from './controller/useQuotes';
+import type { AccountActions, AccountState } from './controller/types';
 import { useSession } from './controller/useSession';
 import { useSignIn } from './controller/useSignIn';
 import { useUpdateGate } from './controller/useUpdateGate';
+import { useWorkspace } from './controller/useWorkspace';
 import { AuthScreen } from './screens/AuthScreen';
 import { UpdateScreen } from './screens/UpdateScreen';
 import { Workspace } from './screens/Workspace';
@@ -12,15 +12,19 @@ import { Workspace } from './screens/Workspace';
 // piece of the page's state; the screens show it and call the hooks' actions.
 export function App() {
   const { authSession, session } = useSession();
-  const quotes = useQuotes(session);
-  const signIn = useSignIn(session, quotes.workspace);
+  const workspace = useWorkspace(session);
+  const signIn = useSignIn(session, workspace.entry);
   const gate = useUpdateGate(signIn.showLogin);
 
-  const { changePassword, logOut } = signIn;
-  const { runSync, unlessUnsaved } = quotes;
+  const { changePassword, logOut, isAuthBusy } = signIn;
+  const { syncControl, unlessUnsaved } = workspace;
   const accountActions = useMemo<AccountActions>(
-    () => ({ changePassword, logOut: () => unlessUnsaved(logOut), runSync }),
-    [changePassword, logOut, runSync, unlessUnsaved],
+    () => ({ changePassword, logOut: () => unlessUnsaved(logOut), runSync: () => void syncControl.runSync() }),
+    [changePassword, logOut, syncControl, unlessUnsaved],
+  );
+  const account = useMemo<AccountState | null>(
+    () => authSession && { authSession, isAuthBusy },
+    [authSession, isAuthBusy],
   );
 
   if (gate.updatePhase !== 'none') {
@@ -47,7 +51,7 @@ export function App() {
     );
   }
 
-  if (signIn.authView === 'change-password' || !authSession) {
+  if (signIn.authView === 'change-password' || !account) {
     return (
       <AuthScreen
         mode="change-password"
@@ -63,22 +67,14 @@ export function App() {
 
   return (
     <Workspace
-      authSession={authSession}
-      activeTab={quotes.activeTab}
-      searchQuery={quotes.searchQuery}
-      visibleQuotes={quotes.visibleQuotes}
-      activeQuote={quotes.activeQuote}
-      sectionCount={quotes.sectionCount}
-      lineItemCount={quotes.lineItemCount}
-      statusText={quotes.statusText}
-      syncState={quotes.syncState}
-      isQuoteBusy={quotes.isQuoteBusy}
-      isAuthBusy={signIn.isAuthBusy}
-      exportKind={quotes.exportKind}
-      prompt={quotes.prompt}
-      quoteActions={quotes.quoteActions}
-      editorActions={quotes.editorActions}
-      viewActions={quotes.viewActions}
+      account={account}
+      quoteList={workspace.quoteList}
+      openQuote={workspace.openQuote}
+      statusLine={workspace.statusLine}
+      view={workspace.view}
+      quoteActions={workspace.quoteActions}
+      editorActions={workspace.editorActions}
+      viewActions={workspace.viewActions}
       accountActions={accountActions}
     />
   );

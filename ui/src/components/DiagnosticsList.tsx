@@ -1,4 +1,5 @@
 import type { UpdateDiagnostics } from '../services/types';
+import { FactList } from './FactList';
 
 interface DiagnosticsListProps {
   diagnostics: UpdateDiagnostics | null | undefined;
@@ -8,22 +9,17 @@ export function DiagnosticsList({ diagnostics }: DiagnosticsListProps) {
   if (!diagnostics) {
     return null;
   }
-  const facts: [string, string][] = [
-    ['Current Version', diagnostics.currentVersion],
-    ['Endpoint', diagnostics.apiBaseUrl],
-    ['HTTP', diagnostics.httpStatus == null ? 'Pending' : String(diagnostics.httpStatus)],
-    ['Manifest', diagnostics.manifestVersion ?? 'Pending'],
-    ['Decision', diagnostics.decision],
-    ['Auth Restore', 'Disabled'],
-  ];
   return (
-    <dl className="settings-facts update-facts">
-      {facts.map(([label, value]) => (
-        <div key={label}>
-          <dt>{label}</dt>
-          <dd>{value}</dd>
-        </div>
-      ))}
-    </dl>
+    <FactList
+      className="settings-facts update-facts"
+      facts={[
+        ['Current Version', diagnostics.currentVersion],
+        ['Endpoint', diagnostics.apiBaseUrl],
+        ['HTTP', diagnostics.httpStatus == null ? 'Pending' : String(diagnostics.httpStatus)],
+        ['Manifest', diagnostics.manifestVersion ?? 'Pending'],
+        ['Decision', diagnostics.decision],
+        ['Auth Restore', 'Disabled'],
+      ]}
+    />
   );
 }

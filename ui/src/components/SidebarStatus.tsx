@@ -1,14 +1,14 @@
 import { LogOut } from 'lucide-react';
-import type { SyncState } from '../controller/types';
+import type { StatusLineState } from '../controller/types';
 
 interface SidebarStatusProps {
   displayName: string;
-  statusText: string;
-  syncState: SyncState;
+  statusLine: StatusLineState;
   logOut: () => void;
 }
 
-export function SidebarStatus({ displayName, statusText, syncState, logOut }: SidebarStatusProps) {
+export function SidebarStatus({ displayName, statusLine, logOut }: SidebarStatusProps) {
+  const { statusText, syncState } = statusLine;
   return (
     <div className="sidebar-status">
       <span className={`status-dot status-dot--${syncState}`} />

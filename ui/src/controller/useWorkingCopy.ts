@@ -10,6 +10,7 @@ import {
 } from '../services/quoteEdits';
 import type { Quote } from '../services/types';
 import type { EditorActions } from './types';
+import { useLatest } from './useLatest';
 
 function withSchemeForLink(url: string): string {
   return /^https?:\/\//i.test(url) ? url : `https://${url}`;
@@ -35,11 +36,26 @@ export function differsFromStored(open: Quote | null, stored: Quote | null): boo
 export function useWorkingCopy() {
   const [activeQuote, setActiveQuote] = useState<Quote | null>(null);
   const [storedQuote, setStoredQuote] = useState<Quote | null>(null);
+  // Both copies as the screen shows them, for the actions that keep one identity.
+  const shown = useLatest({ activeQuote, storedQuote });
 
   // A quote just read from or written to the store, or none: both copies become it.
   const showStoredQuote = useCallback((quote: Quote | null) => {
     setActiveQuote(quote);
     setStoredQuote(quote);
+  }, []);
+
+  // The stored copy becomes the saved quote; so does the working copy, unless it was edited
+  // while the save ran: those edits stay on screen, unsaved.
+  const keepSaved = useCallback((saved: Quote, sent: Quote) => {
+    setStoredQuote(saved);
+    setActiveQuote((open) => (open === sent ? saved : open));
+  }, []);
+
+  // A deleted quote leaves both copies, if it is the open one.
+  const forgetQuote = useCallback((id: string) => {
+    setActiveQuote((open) => (open?.id === id ? null : open));
+    setStoredQuote((stored) => (stored?.id === id ? null : stored));
   }, []);
 
   const editorActions = useMemo<EditorActions>(() => {
@@ -57,5 +73,7 @@ export function useWorkingCopy() {
     };
   }, []);
 
-  return { activeQuote, storedQuote, showStoredQuote, setActiveQuote, setStoredQuote, editorActions };
+  return { activeQuote, shown, showStoredQuote, setActiveQuote, keepSaved, forgetQuote, editorActions };
 }
+
+export type WorkingCopy = ReturnType<typeof useWorkingCopy>;

@@ -43,8 +43,6 @@ function EditorHarness({ initial, seen, actions, isQuoteBusy }: HarnessProps) {
   return (
     <QuoteEditor
       quote={activeQuote}
-      sectionCount={activeQuote.sections.length}
-      lineItemCount={activeQuote.sections.reduce((count, section) => count + section.items.length, 0)}
       isQuoteBusy={isQuoteBusy}
       quoteActions={actions.quoteActions}
       editorActions={editorActions}

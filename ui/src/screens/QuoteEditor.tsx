@@ -8,8 +8,6 @@ import type { Quote } from '../services/types';
 
 interface QuoteEditorProps {
   quote: Quote;
-  sectionCount: number;
-  lineItemCount: number;
   isQuoteBusy: boolean;
   quoteActions: QuoteActions;
   editorActions: EditorActions;
@@ -34,14 +32,13 @@ function inCapitalsKeepingCaret(input: HTMLInputElement): string {
 // toolbar and the metrics again, while the sections and rows it did not touch stay as they are.
 export const QuoteEditor = memo(function QuoteEditor({
   quote,
-  sectionCount,
-  lineItemCount,
   isQuoteBusy,
   quoteActions,
   editorActions,
   viewActions,
 }: QuoteEditorProps) {
   const { updateQuoteFields } = editorActions;
+  const lineItemCount = quote.sections.reduce((count, section) => count + section.items.length, 0);
   return (
     <div className="quote-editor">
       <div className="editor-toolbar">
@@ -83,7 +80,7 @@ export const QuoteEditor = memo(function QuoteEditor({
         </div>
       </div>
       <div className="quote-metrics">
-        <MetricCard icon={Folder} caption="Sections" value={String(sectionCount)} note="Total sections" />
+        <MetricCard icon={Folder} caption="Sections" value={String(quote.sections.length)} note="Total sections" />
         <MetricCard icon={List} caption="Line Items" value={String(lineItemCount)} note="Total line items" />
         <MetricCard
           icon={WalletCards}

@@ -22,11 +22,9 @@ function renderSidebar(props: Partial<Parameters<typeof QuoteSidebar>[0]> = {}) 
     <QuoteSidebar
       authSession={session}
       activeTab="quotes"
-      searchQuery=""
-      visibleQuotes={summaries}
+      quoteList={{ searchQuery: '', visibleQuotes: summaries }}
       activeQuoteId="a"
-      statusText="Synced"
-      syncState="synced"
+      statusLine={{ statusText: 'Synced', syncState: 'synced' }}
       isQuoteBusy={false}
       quoteActions={quoteActions}
       viewActions={viewActions}
@@ -68,7 +66,7 @@ describe('QuoteSidebar', () => {
   });
 
   it('shows "Recent Quotes" followed by "No quotes found." inside the list when nothing is visible', () => {
-    const { container } = renderSidebar({ visibleQuotes: [] });
+    const { container } = renderSidebar({ quoteList: { searchQuery: '', visibleQuotes: [] } });
     const label = container.querySelector('.sidebar-label')!;
     expect([label.textContent, label.nextElementSibling?.className, label.nextElementSibling?.textContent]).toEqual([
       'Recent Quotes',
@@ -79,7 +77,7 @@ describe('QuoteSidebar', () => {
   });
 
   it('hands every change of the search text over as typed; Enter does nothing', () => {
-    const { searchQuotes, openQuote, createQuote } = renderSidebar({ searchQuery: 'a-1' });
+    const { searchQuotes, openQuote, createQuote } = renderSidebar({ quoteList: { searchQuery: 'a-1', visibleQuotes: summaries } });
     const search = screen.getByPlaceholderText('Search code or title') as HTMLInputElement;
     expect(search.value).toBe('a-1');
     fireEvent.change(search, { target: { value: ' A-12 ' } });
@@ -111,11 +109,9 @@ describe('QuoteSidebar', () => {
       <QuoteSidebar
         authSession={session}
         activeTab="quotes"
-        searchQuery=""
-        visibleQuotes={[]}
+        quoteList={{ searchQuery: '', visibleQuotes: [] }}
         activeQuoteId={null}
-        statusText=""
-        syncState="offline"
+        statusLine={{ statusText: '', syncState: 'offline' }}
         isQuoteBusy={false}
         quoteActions={{ ...quoteActions, createQuote }}
         viewActions={viewActions}
@@ -148,7 +144,7 @@ describe('QuoteSidebar', () => {
     ['Sync error', 'error' as const],
     ['Synced', 'synced' as const],
   ])('shows the status line "%s | Sync: %s" with the dot of that state', (statusText, syncState) => {
-    const { container } = renderSidebar({ statusText, syncState });
+    const { container } = renderSidebar({ statusLine: { statusText, syncState } });
     const status = container.querySelector('.sidebar-status')!;
     expect(status.querySelector('.status-dot')?.className).toBe(`status-dot status-dot--${syncState}`);
     expect(status.querySelector('.sidebar-status__name')?.textContent).toBe('Amira');

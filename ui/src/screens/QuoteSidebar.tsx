@@ -3,17 +3,15 @@ import { memo } from 'react';
 import logoUrl from '../assets/rudi-logo-white.png';
 import { QuoteRow } from '../components/QuoteRow';
 import { SidebarStatus } from '../components/SidebarStatus';
-import type { ActiveTab, QuoteActions, SyncState, ViewActions } from '../controller/types';
-import type { AuthSession, QuoteSummary } from '../services/types';
+import type { ActiveTab, QuoteActions, QuoteListState, StatusLineState, ViewActions } from '../controller/types';
+import type { AuthSession } from '../services/types';
 
 interface QuoteSidebarProps {
   authSession: AuthSession;
   activeTab: ActiveTab;
-  searchQuery: string;
-  visibleQuotes: QuoteSummary[];
+  quoteList: QuoteListState;
   activeQuoteId: string | null;
-  statusText: string;
-  syncState: SyncState;
+  statusLine: StatusLineState;
   isQuoteBusy: boolean;
   quoteActions: QuoteActions;
   viewActions: ViewActions;
@@ -28,17 +26,16 @@ function tabClass(isActive: boolean): string | undefined {
 export const QuoteSidebar = memo(function QuoteSidebar({
   authSession,
   activeTab,
-  searchQuery,
-  visibleQuotes,
+  quoteList,
   activeQuoteId,
-  statusText,
-  syncState,
+  statusLine,
   isQuoteBusy,
   quoteActions,
   viewActions,
   logOut,
 }: QuoteSidebarProps) {
   const { user } = authSession;
+  const { searchQuery, visibleQuotes } = quoteList;
   const displayName = user.display_name || 'Offline';
 
   return (
@@ -94,7 +91,7 @@ export const QuoteSidebar = memo(function QuoteSidebar({
         </div>
       )}
       <div className="sidebar-spacer" />
-      <SidebarStatus displayName={displayName} statusText={statusText} syncState={syncState} logOut={logOut} />
+      <SidebarStatus displayName={displayName} statusLine={statusLine} logOut={logOut} />
     </aside>
   );
 });

@@ -30,11 +30,8 @@ function renderSettings({ user = amira, syncState = 'synced', isBusy = false, ch
   }
   const view = render(
     <SettingsScreen
-      authSession={sessionOf(user)}
-      user={user}
-      backendStatus="Synced"
-      syncState={syncState}
-      isBusy={isBusy}
+      account={{ authSession: sessionOf(user), isAuthBusy: isBusy }}
+      statusLine={{ statusText: 'Synced', syncState }}
       accountActions={accountActions}
     />,
   );
@@ -121,11 +118,8 @@ describe('SettingsScreen', () => {
       expect(sync.disabled).toBe(true);
       rerender(
         <SettingsScreen
-          authSession={sessionOf(amira)}
-          user={amira}
-          backendStatus="Synced"
-          syncState={syncState}
-          isBusy={false}
+          account={{ authSession: sessionOf(amira), isAuthBusy: false }}
+          statusLine={{ statusText: 'Synced', syncState }}
           accountActions={{ ...fakeActions().accountActions, runSync }}
         />,
       );

@@ -1,28 +1,20 @@
 import { LoaderCircle, LogOut } from 'lucide-react';
 import { CreateUserCard } from '../components/CreateUserCard';
-import { SettingsFacts } from '../components/SettingsFacts';
+import { FactList } from '../components/FactList';
 import { SettingsPasswordCard } from '../components/SettingsPasswordCard';
-import type { AccountActions, SyncState } from '../controller/types';
+import type { AccountActions, AccountState, StatusLineState } from '../controller/types';
 import { APP_VERSION, BUILD_ID } from '../services/constants';
-import type { AuthSession, User } from '../services/types';
 
 interface SettingsScreenProps {
-  authSession: AuthSession;
-  user: User;
-  backendStatus: string;
-  syncState: SyncState;
-  isBusy: boolean;
+  account: AccountState;
+  statusLine: StatusLineState;
   accountActions: AccountActions;
 }
 
-export function SettingsScreen({
-  authSession,
-  user,
-  backendStatus,
-  syncState,
-  isBusy,
-  accountActions,
-}: SettingsScreenProps) {
+export function SettingsScreen({ account, statusLine, accountActions }: SettingsScreenProps) {
+  const { authSession, isAuthBusy } = account;
+  const { user } = authSession;
+  const { statusText, syncState } = statusLine;
   const isSyncing = syncState === 'syncing';
   return (
     <div className="settings-screen">
@@ -39,7 +31,8 @@ export function SettingsScreen({
       <div className="settings-grid">
         <section className="settings-card">
           <h3>User</h3>
-          <SettingsFacts
+          <FactList
+            className="settings-facts"
             facts={[
               ['Username', user.username || 'Offline'],
               ['Display Name', user.display_name || 'Unknown'],
@@ -49,11 +42,12 @@ export function SettingsScreen({
         </section>
         <section className="settings-card">
           <h3>App</h3>
-          <SettingsFacts
+          <FactList
+            className="settings-facts"
             facts={[
               ['Version', `RUDI Quote ${APP_VERSION}`],
               ['Build', BUILD_ID],
-              ['Backend', backendStatus],
+              ['Backend', statusText],
               ['Sync', syncState],
             ]}
           />
@@ -62,7 +56,7 @@ export function SettingsScreen({
             Sync Now
           </button>
         </section>
-        <SettingsPasswordCard isBusy={isBusy} changePassword={accountActions.changePassword} />
+        <SettingsPasswordCard isBusy={isAuthBusy} changePassword={accountActions.changePassword} />
         {user.role === 'admin' && <CreateUserCard authSession={authSession} />}
       </div>
     </div>

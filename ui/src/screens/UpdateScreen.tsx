@@ -1,6 +1,7 @@
 import { Download, LoaderCircle } from 'lucide-react';
 import logoUrl from '../assets/rudi-logo-white.png';
 import { DiagnosticsList } from '../components/DiagnosticsList';
+import { FactList } from '../components/FactList';
 import type { UpdatePhase } from '../controller/types';
 import { APP_VERSION } from '../services/constants';
 import type { UpdateDiagnostics, UpdateManifest } from '../services/types';
@@ -21,20 +22,14 @@ function OfferedUpdate({ phase, diagnostics, manifest, error, onApply, onSkip }:
       <div className="settings-kicker">Update Available</div>
       <h1>{`RUDI Quote ${manifest?.version ?? ''}`}</h1>
       <p className="update-copy">{manifest?.releaseNotes ?? `Install ${manifest?.filename ?? ''}`}</p>
-      <dl className="settings-facts update-facts">
-        <div>
-          <dt>Update Channel</dt>
-          <dd>Private</dd>
-        </div>
-        <div>
-          <dt>Current</dt>
-          <dd>{APP_VERSION}</dd>
-        </div>
-        <div>
-          <dt>SHA-256</dt>
-          <dd>{manifest?.sha256}</dd>
-        </div>
-      </dl>
+      <FactList
+        className="settings-facts update-facts"
+        facts={[
+          ['Update Channel', 'Private'],
+          ['Current', APP_VERSION],
+          ['SHA-256', manifest?.sha256 ?? ''],
+        ]}
+      />
       <DiagnosticsList diagnostics={diagnostics} />
       {error && <div className="settings-error">{error}</div>}
       <div className="update-actions">

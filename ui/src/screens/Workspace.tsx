@@ -1,14 +1,14 @@
 import type {
   AccountActions,
-  ActiveTab,
+  AccountState,
   EditorActions,
-  ExportKind,
+  OpenQuoteState,
   QuoteActions,
-  SyncState,
+  QuoteListState,
+  StatusLineState,
   ViewActions,
+  ViewState,
 } from '../controller/types';
-import type { Prompt } from '../controller/prompt';
-import type { AuthSession, Quote, QuoteSummary } from '../services/types';
 import { EmptyEditor } from './EmptyEditor';
 import { ExportDialog } from './ExportDialog';
 import { PromptDialog } from './PromptDialog';
@@ -18,70 +18,49 @@ import { SettingsScreen } from './SettingsScreen';
 import { StatusBar } from './StatusBar';
 
 export interface WorkspaceProps {
-  authSession: AuthSession;
-  activeTab: ActiveTab;
-  searchQuery: string;
-  visibleQuotes: QuoteSummary[];
-  activeQuote: Quote | null;
-  sectionCount: number;
-  lineItemCount: number;
-  statusText: string;
-  syncState: SyncState;
-  isQuoteBusy: boolean;
-  isAuthBusy: boolean;
-  exportKind: ExportKind | null;
-  prompt: Prompt | null;
+  account: AccountState;
+  quoteList: QuoteListState;
+  openQuote: OpenQuoteState;
+  statusLine: StatusLineState;
+  view: ViewState;
   quoteActions: QuoteActions;
   editorActions: EditorActions;
   viewActions: ViewActions;
   accountActions: AccountActions;
 }
 
-function EditorPanel(props: WorkspaceProps) {
-  const { authSession, activeTab, activeQuote } = props;
-  if (activeTab === 'settings') {
-    return (
-      <SettingsScreen
-        authSession={authSession}
-        user={authSession.user}
-        backendStatus={props.statusText}
-        syncState={props.syncState}
-        isBusy={props.isAuthBusy}
-        accountActions={props.accountActions}
-      />
-    );
+function EditorPanel({ account, openQuote, statusLine, view, quoteActions, editorActions, viewActions, accountActions }: WorkspaceProps) {
+  if (view.activeTab === 'settings') {
+    return <SettingsScreen account={account} statusLine={statusLine} accountActions={accountActions} />;
   }
-  if (!activeQuote) {
-    return <EmptyEditor createQuote={props.quoteActions.createQuote} />;
+  if (!openQuote.quote) {
+    return <EmptyEditor createQuote={quoteActions.createQuote} />;
   }
   return (
     <QuoteEditor
-      quote={activeQuote}
-      sectionCount={props.sectionCount}
-      lineItemCount={props.lineItemCount}
-      isQuoteBusy={props.isQuoteBusy}
-      quoteActions={props.quoteActions}
-      editorActions={props.editorActions}
-      viewActions={props.viewActions}
+      quote={openQuote.quote}
+      isQuoteBusy={openQuote.isQuoteBusy}
+      quoteActions={quoteActions}
+      editorActions={editorActions}
+      viewActions={viewActions}
     />
   );
 }
 
 export function Workspace(props: WorkspaceProps) {
+  const { account, quoteList, openQuote, statusLine, view, quoteActions, viewActions, accountActions } = props;
   return (
     <div className="app-shell">
       <QuoteSidebar
-        authSession={props.authSession}
-        activeTab={props.activeTab}
-        searchQuery={props.searchQuery}
-        visibleQuotes={props.visibleQuotes}
-        activeQuoteId={props.activeQuote?.id ?? null}
-        statusText={props.statusText}
-        syncState={props.syncState}
-        isQuoteBusy={props.isQuoteBusy}
-        quoteActions={props.quoteActions}
-        viewActions={props.viewActions}
-        logOut={props.accountActions.logOut}
+        authSession={account.authSession}
+        activeTab={view.activeTab}
+        quoteList={quoteList}
+        activeQuoteId={openQuote.quote?.id ?? null}
+        statusLine={statusLine}
+        isQuoteBusy={openQuote.isQuoteBusy}
+        quoteActions={quoteActions}
+        viewActions={viewActions}
+        logOut={accountActions.logOut}
       />
       <main className="editor">
         <div className="editor-panel">
@@ -89,14 +68,14 @@ export function Workspace(props: WorkspaceProps) {
         </div>
       </main>
       <StatusBar />
-      {props.exportKind && (
+      {view.exportKind && (
         <ExportDialog
-          exportKind={props.exportKind}
-          exportQuote={props.quoteActions.exportQuote}
-          closeExportDialog={props.viewActions.closeExportDialog}
+          exportKind={view.exportKind}
+          exportQuote={quoteActions.exportQuote}
+          closeExportDialog={viewActions.closeExportDialog}
         />
       )}
-      {props.prompt && <PromptDialog prompt={props.prompt} />}
+      {view.prompt && <PromptDialog prompt={view.prompt} />}
     </div>
   );
 }
