@@ -13,11 +13,9 @@
 namespace rudi::pdf {
 namespace {
 
-constexpr Rgb kInk = grey(0.05);
-constexpr Rgb kBoxOutline = grey(0.82);
 constexpr Rgb kCellText = grey(0.08);
 using boq::kContentRight;
-constexpr double kContentWidth = kContentRight - kContentLeft;
+using boq::kContentWidth;
 
 // A title or project line too long for the page wraps; the lines below move down by its extra
 // lines.
@@ -40,8 +38,6 @@ constexpr double kBarGap = 8.0;
 std::string boq_quantity(double quantity) { return fixed_number(quantity, 0); }
 
 std::string_view or_dash(std::string_view text) { return text.empty() ? "-" : text; }
-
-double extra_lines(std::size_t lines, double step) { return step * static_cast<double>(lines - 1); }
 
 // Draws the title block and the summary boxes; gives how far below their usual place the
 // boxes end.

@@ -12,11 +12,9 @@
 namespace rudi::pdf {
 namespace {
 
-constexpr Rgb kInk = grey(0.05);
-constexpr Rgb kBoxOutline = grey(0.82);
 constexpr Rgb kColumnRule = grey(0.86);
 using indicative::kContentRight;
-constexpr double kContentWidth = kContentRight - kContentLeft;
+using indicative::kContentWidth;
 constexpr std::string_view kDisclaimer =
     "This is an indicative specification with costings for discussion and planning purposes "
     "only. Final formal quotation to be issued separately.";
@@ -43,8 +41,6 @@ std::string money_text(std::string_view currency, double amount) {
     append_fixed_number(text, amount, 2);
     return text;
 }
-
-double extra_lines(std::size_t lines, double step) { return step * static_cast<double>(lines - 1); }
 
 // Draws the title block and the summary boxes; gives how far below their usual place the
 // boxes end.

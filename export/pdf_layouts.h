@@ -12,6 +12,10 @@ namespace rudi::pdf {
 // Both layouts keep the builder's left margin on either side of the page.
 constexpr double kContentLeft = PdfBuilder::kLeftMargin;
 
+// The colours of the text and of the boxes' outlines in both layouts.
+constexpr Rgb kInk = grey(0.05);
+constexpr Rgb kBoxOutline = grey(0.82);
+
 // One column of a layout's item table: its header, the x of the rule on its left edge (none is
 // drawn for the first column, whose edge is the table's), of its header text and of its cells.
 struct TableColumn {
@@ -46,6 +50,7 @@ void draw_indicative_quote(PdfBuilder& pdf, const Quote& quote, std::string_view
 
 namespace indicative {
 constexpr double kContentRight = kPortraitWidth - PdfBuilder::kLeftMargin;
+constexpr double kContentWidth = kContentRight - kContentLeft;
 constexpr TableColumn kItem{"Item", kContentLeft, 43.0, 43.0};
 constexpr TableColumn kSupplier{"Supplier", 190.0, 198.0, 198.0};
 constexpr TableColumn kUrl{"URL", 262.0, 268.0, 268.0};
@@ -62,6 +67,7 @@ void draw_boq_advice(PdfBuilder& pdf, const Quote& quote, std::string_view date)
 
 namespace boq {
 constexpr double kContentRight = kLandscapeWidth - PdfBuilder::kLeftMargin;
+constexpr double kContentWidth = kContentRight - kContentLeft;
 constexpr TableColumn kCode{"CODE", kContentLeft, 42.0, 42.0};
 constexpr TableColumn kBrand{"BRAND", 106.0, 112.0, 112.0};
 constexpr TableColumn kOrderCode{"ORDER CODE", 216.0, 222.0, 222.0};

@@ -5,39 +5,28 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
-#include <memory>
-
+#include "base/unique_c_ptr.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 
 namespace rudi::gateway {
 namespace {
 
-struct Pkcs12Free {
-    void operator()(PKCS12* p) const { PKCS12_free(p); }
-};
-struct KeyFree {
-    void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
-};
-struct CertFree {
-    void operator()(X509* p) const { X509_free(p); }
-};
-struct ChainFree {
-    void operator()(STACK_OF(X509) * p) const { sk_X509_pop_free(p, X509_free); }
-};
+// A certificate chain goes with every certificate in it.
+void free_chain(STACK_OF(X509) * chain) { sk_X509_pop_free(chain, X509_free); }
 
 bool holds_usable_identity(const std::string& bytes, const std::string& password) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::unique_ptr<PKCS12, Pkcs12Free> archive(
+    UniqueCPtr<PKCS12, PKCS12_free> archive(
         d2i_PKCS12(nullptr, &data, static_cast<long>(bytes.size())));
     if (!archive) return false;
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
     STACK_OF(X509)* chain = nullptr;
     int parsed = PKCS12_parse(archive.get(), password.c_str(), &key, &cert, &chain);
-    std::unique_ptr<EVP_PKEY, KeyFree> key_owner(key);
-    std::unique_ptr<X509, CertFree> cert_owner(cert);
-    std::unique_ptr<STACK_OF(X509), ChainFree> chain_owner(chain);
+    UniqueCPtr<EVP_PKEY, EVP_PKEY_free> key_owner(key);
+    UniqueCPtr<X509, X509_free> cert_owner(cert);
+    UniqueCPtr<STACK_OF(X509), free_chain> chain_owner(chain);
     bool usable =
         parsed == 1 && key != nullptr && cert != nullptr && X509_check_private_key(cert, key) == 1;
     // A refused archive leaves its reasons on this thread's error queue, where the TLS

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "base/project_identity.h"
+#include "base/unique_c_ptr.h"
 #include "gateway/http_syntax.h"
 #include "gateway/proxy_environment.h"
 
@@ -25,18 +26,9 @@ constexpr std::chrono::milliseconds kTotalTimeout{12000};
 constexpr std::chrono::milliseconds kConnectTimeout{5000};
 constexpr int kMaxRedirects = 10;
 
-struct EasyFree {
-    void operator()(CURL* p) const { curl_easy_cleanup(p); }
-};
-struct UrlFree {
-    void operator()(CURLU* p) const { curl_url_cleanup(p); }
-};
-struct ListFree {
-    void operator()(curl_slist* p) const { curl_slist_free_all(p); }
-};
-using Easy = std::unique_ptr<CURL, EasyFree>;
-using Url = std::unique_ptr<CURLU, UrlFree>;
-using HeaderList = std::unique_ptr<curl_slist, ListFree>;
+using Easy = UniqueCPtr<CURL, curl_easy_cleanup>;
+using Url = UniqueCPtr<CURLU, curl_url_cleanup>;
+using HeaderList = UniqueCPtr<curl_slist, curl_slist_free_all>;
 
 // Library set-up that must happen once per process before any request.
 Status initialise_libraries() {

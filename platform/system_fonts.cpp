@@ -5,18 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unique_c_ptr.h"
+
 namespace rudi::platform {
 namespace {
-
-struct PatternFree {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-struct FontSetFree {
-    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
-};
-struct ConfigFree {
-    void operator()(FcConfig* c) const { FcConfigDestroy(c); }
-};
 
 bool is_truetype(FcPattern* font) {
     FcChar8* format = nullptr;
@@ -33,8 +25,8 @@ struct SystemFonts::Ranking {
     };
     // Our own configuration rather than fontconfig's process-wide one, so that nothing of it
     // outlives the ranking. Declared first: the font set refers to it.
-    std::unique_ptr<FcConfig, ConfigFree> config;
-    std::unique_ptr<FcFontSet, FontSetFree> fonts;
+    UniqueCPtr<FcConfig, FcConfigDestroy> config;
+    UniqueCPtr<FcFontSet, FcFontSetDestroy> fonts;
     std::vector<Candidate> candidates;
 };
 
@@ -43,7 +35,7 @@ SystemFonts::SystemFonts(bool bold) : ranking_(std::make_unique<Ranking>()) {
     if (!ranking_->config) {
         return;
     }
-    const std::unique_ptr<FcPattern, PatternFree> pattern(FcPatternCreate());
+    const UniqueCPtr<FcPattern, FcPatternDestroy> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);

@@ -73,7 +73,7 @@ export function useWorkingCopy() {
     };
   }, []);
 
-  return { activeQuote, shown, showStoredQuote, setActiveQuote, keepSaved, forgetQuote, editorActions };
+  return { activeQuote, shown, showStoredQuote, keepSaved, forgetQuote, editorActions };
 }
 
 export type WorkingCopy = ReturnType<typeof useWorkingCopy>;

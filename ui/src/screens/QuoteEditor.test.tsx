@@ -34,8 +34,8 @@ function sample(): Quote {
 // The editor on the controller's own working copy, keeping every copy it was shown with so
 // that the test can compare them.
 function EditorHarness({ initial, seen, actions, isQuoteBusy }: HarnessProps) {
-  const { activeQuote, setActiveQuote, editorActions } = useWorkingCopy();
-  useLayoutEffect(() => setActiveQuote(initial), [initial, setActiveQuote]);
+  const { activeQuote, showStoredQuote, editorActions } = useWorkingCopy();
+  useLayoutEffect(() => showStoredQuote(initial), [initial, showStoredQuote]);
   if (!activeQuote) {
     return null;
   }
