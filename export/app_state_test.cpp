@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "export/test_data_home.h"
+#include "export/testing/data_home.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/test_data_home.h"
+#include "export/testing/data_home.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/save_dialog.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "export/pdf_logo.h"
-#include "export/pdf_test_reader.h"
+#include "export/testing/pdf_reader.h"
 
 namespace rudi::pdf {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "export/fixed_number.h"
 #include "export/pdf_layouts.h"
-#include "export/pdf_test_reader.h"
-#include "export/test_quotes.h"
+#include "export/testing/pdf_reader.h"
+#include "export/testing/sample_quotes.h"
 
 namespace rudi::pdf {
 namespace {

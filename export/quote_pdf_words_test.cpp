@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "export/pdf_layouts.h"
-#include "export/pdf_test_reader.h"
 #include "export/quote_pdf.h"
-#include "export/test_quotes.h"
+#include "export/testing/pdf_reader.h"
+#include "export/testing/sample_quotes.h"
 #include "platform/folders.h"
 
 namespace rudi::pdf {

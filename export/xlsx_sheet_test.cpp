@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "export/test_quotes.h"
+#include "export/testing/sample_quotes.h"
 #include "platform/files.h"
 
 namespace rudi::xlsx {

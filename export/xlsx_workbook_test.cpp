@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "export/test_quotes.h"
+#include "export/testing/sample_quotes.h"
 #include "export/xlsx_cell_style.h"
 #include "export/xlsx_package_parts.h"
 #include "export/zip_writer.h"

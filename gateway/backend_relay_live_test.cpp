@@ -13,7 +13,7 @@
 #include "base/project_identity.h"
 #include "gateway/backend_relay.h"
 #include "gateway/base_url.h"
-#include "gateway/test_support.h"
+#include "gateway/testing/fixtures.h"
 
 namespace rudi::gateway {
 namespace {

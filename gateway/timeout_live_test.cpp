@@ -5,7 +5,7 @@
 #include <future>
 
 #include "gateway/backend_relay.h"
-#include "gateway/test_support.h"
+#include "gateway/testing/fixtures.h"
 #include "gateway/update_check.h"
 #include "gateway/update_install.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "gateway/sha256.h"
-#include "gateway/test_support.h"
+#include "gateway/testing/fixtures.h"
 #include "gateway/update_check.h"
 #include "gateway/update_install.h"
 #include "platform/environment.h"

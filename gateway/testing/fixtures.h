@@ -54,7 +54,7 @@ class PeerProcess {
     int port_ = 0;
 };
 
-// The gateway's own test peer (test_peer.py): plain HTTP, or HTTPS with the test PKI.
+// The gateway's own test peer (testing/peer.py): plain HTTP, or HTTPS with the test PKI.
 enum class PeerTls { none, server_only, client_optional, client_required };
 std::vector<std::string> test_peer_command(PeerTls tls);
 

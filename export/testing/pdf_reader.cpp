@@ -1,4 +1,4 @@
-#include "export/pdf_test_reader.h"
+#include "export/testing/pdf_reader.h"
 
 #include <fmt/format.h>
 

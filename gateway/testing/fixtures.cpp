@@ -1,4 +1,4 @@
-#include "gateway/test_support.h"
+#include "gateway/testing/fixtures.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -146,7 +146,7 @@ PeerProcess::~PeerProcess() {
 }
 
 std::vector<std::string> test_peer_command(PeerTls tls) {
-    std::vector<std::string> argv = {RUDI_TEST_PYTHON, RUDI_GATEWAY_SOURCE_DIR "/test_peer.py"};
+    std::vector<std::string> argv = {RUDI_TEST_PYTHON, RUDI_GATEWAY_SOURCE_DIR "/testing/peer.py"};
     if (tls == PeerTls::none) return argv;
     const auto& pki = test_pki();
     argv.insert(argv.end(),

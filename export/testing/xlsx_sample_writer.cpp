@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "export/test_quotes.h"
+#include "export/testing/sample_quotes.h"
 #include "export/xlsx_workbook.h"
 #include "platform/files.h"
 
