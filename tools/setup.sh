@@ -15,6 +15,9 @@ packages=(
   python3 python3-openpyxl qpdf poppler-utils unzip libreoffice-calc-nogui
   libsimdjson-dev libxlsxwriter-dev
   libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-wqy-microhei
+  # The core libraries built for arm64 (tools/arm64-toolchain.cmake), their tests run by qemu.
+  g++-aarch64-linux-gnu qemu-user pkgconf:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  libfmt-dev:arm64 libsqlite3-dev:arm64 libfontconfig-dev:arm64 libbrotli-dev:arm64
 )
 
 # Names that installed packages provide count as installed (Node.js from NodeSource provides npm).
@@ -33,6 +36,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
   echo "A first install takes several minutes (up to a quarter of an hour on a fresh system)."
+  # The arm64 libraries install beside the machine's own (multiarch).
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    $sudo dpkg --add-architecture arm64
+  fi
   # sudo drops the environment, so the front end is set inside it; -q keeps apt's one line
   # per step and leaves out the progress bars that need a terminal.
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the full build, then the C++ unit tests once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Fails too when the tests left
-# anything new in the home folder or in /tmp. Every stage runs even when an earlier one failed;
-# the end names the stages and tests that failed, and the exit status is then 1.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the core libraries and their unit
+# tests built for arm64 and run under qemu. Fails too when the tests left anything new in the
+# home folder or in /tmp. Every stage runs even when an earlier one failed; the end names the
+# stages and tests that failed, and the exit status is then 1.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -98,6 +99,16 @@ if build "the unit tests under the sanitizers" build-asan -DCMAKE_BUILD_TYPE=Deb
   run_tests "sanitizer tests" --test-dir build-asan -L unit -j "$(nproc)"
 else
   failed "sanitizer build"
+fi
+
+# The arm64 build has no SSE2, so its JSON string scans are the byte-by-byte twins.
+if build "the core libraries for arm64" build-arm64 \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/arm64-toolchain.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DRUDI_DESKTOP=OFF -DRUDI_CORE_ONLY=ON; then
+  echo "Running the core unit tests for arm64 under qemu"
+  run_tests "arm64 tests" --test-dir build-arm64 -L unit -j "$(nproc)"
+else
+  failed "arm64 build"
 fi
 
 left=$(comm -13 <(printf '%s\n' "$before") <(listing); find "$run_tmp" -mindepth 1 -maxdepth 1)

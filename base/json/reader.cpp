@@ -1,12 +1,12 @@
 #include "base/json/reader.h"
 
-#include <emmintrin.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 
 #include "base/json/describe.h"
+#include "base/json/plain_runs.h"
 #include "base/utf8.h"
 
 namespace rudi::json {
@@ -24,32 +24,6 @@ constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t max_exact_digits = std::uint64_t{1} << 53;
-
-// The index of the first byte from `from` on that ends the plain run of a string: `"`, `\`,
-// a control character or a non-ASCII byte. Sixteen bytes are tested at a time.
-std::size_t plain_run_end(std::string_view text, std::size_t from) {
-    std::size_t i = from;
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (i + 16 <= text.size()) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        // Signed, a byte below the blank is a control character or (negative) a non-ASCII byte.
-        const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-            _mm_cmplt_epi8(bytes, space));
-        const int mask = _mm_movemask_epi8(special);
-        if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        i += 16;
-    }
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++i;
-    }
-    return i;
-}
 
 void append_utf8(std::uint32_t cp, std::string& out) {
     if (cp < 0x80) {
@@ -343,7 +317,7 @@ Result<std::string_view> Reader::scan_string() {
     bool escaped = false;
     std::size_t run = start;  // first byte not yet copied to the scratch text
     for (;;) {
-        pos_ = plain_run_end(text_, pos_);
+        pos_ = plain_ascii_end(text_, pos_);
         if (at_end()) return fail(fault("EOF while parsing a string"));
         const auto c = static_cast<unsigned char>(text_[pos_]);
         if (c == '"') {
@@ -489,7 +463,7 @@ Status Reader::read_string_into(std::string& out) {
     const std::size_t open = pos_;
     std::size_t end = open + 1;
     for (;;) {
-        end = plain_run_end(text_, end);
+        end = plain_ascii_end(text_, end);
         if (end >= text_.size()) break;
         const auto c = static_cast<unsigned char>(text_[end]);
         if (c == '"') {
@@ -525,7 +499,7 @@ Status Reader::skip_string() {
     if (text_[pos_] != '"') return fail(invalid_type("a string"));
     // A text of plain ASCII bytes, the common case, ends at the first quote or backslash or
     // other byte that needs a look; anything else the general scan checks from the start.
-    const std::size_t end = plain_run_end(text_, pos_ + 1);
+    const std::size_t end = plain_ascii_end(text_, pos_ + 1);
     if (end < text_.size() && text_[end] == '"') {
         pos_ = end + 1;
         return {};

@@ -1,28 +1,13 @@
 #include "base/json/writer.h"
 
-#include <emmintrin.h>
-
-#include <array>
 #include <charconv>
 #include <cmath>
+
+#include "base/json/plain_runs.h"
 
 namespace rudi::json {
 
 namespace {
-
-// Escape for each byte below 0x20 and for `"` and `\`; 0 means the byte is written as it is.
-constexpr std::array<char, 256> short_escapes = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 0x20; ++c) t[c] = 'u';
-    t['\b'] = 'b';
-    t['\t'] = 't';
-    t['\n'] = 'n';
-    t['\f'] = 'f';
-    t['\r'] = 'r';
-    t['"'] = '"';
-    t['\\'] = '\\';
-    return t;
-}();
 
 // The sign, the significant digits and the decimal exponent of the first digit, as the
 // shortest round-trip scientific form gives them.
@@ -55,36 +40,15 @@ Decimal shortest_decimal(double value) {
     return d;
 }
 
-// The index of the first byte from `from` on that must be escaped: `"`, `\` or below 0x20.
-std::size_t plain_run_end(std::string_view text, std::size_t from) {
-    std::size_t i = from;
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i below_blank = _mm_set1_epi8(0x1F);
-    while (i + 16 <= text.size()) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        // Unsigned: a byte is at most 0x1F exactly when max(byte, 0x1F) is 0x1F.
-        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(bytes, below_blank), below_blank);
-        const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
-        const int mask = _mm_movemask_epi8(special);
-        if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        i += 16;
-    }
-    while (i < text.size() && short_escapes[static_cast<unsigned char>(text[i])] == 0) ++i;
-    return i;
-}
-
 }  // namespace
 
 void write_string(std::string_view text, std::string& out) {
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
     std::size_t run = 0;
-    for (std::size_t i = plain_run_end(text, 0); i < text.size(); i = plain_run_end(text, run)) {
+    for (std::size_t i = unescaped_end(text, 0); i < text.size(); i = unescaped_end(text, run)) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const char e = short_escapes[c];
+        const char e = kShortEscapes[c];
         out.append(text.data() + run, i - run);
         run = i + 1;
         if (e == 'u') {
