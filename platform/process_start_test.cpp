@@ -58,17 +58,22 @@ TEST_F(LaunchInstaller, StartsWithoutArgumentsOrWaitingAndLeavesNoZombie) {
     EXPECT_TRUE(reaped);
 }
 
+// The failure text of starting `program`, or "<started>".
+std::string failure_of(const fs::path& program) {
+    auto started = launch_installer(program);
+    return started ? "<started>" : started.error();
+}
+
 TEST_F(LaunchInstaller, FailsWithTheSystemText) {
-    EXPECT_EQ(launch_installer(folder_ / "missing").error(),
-              "No such file or directory (os error 2)");
+    EXPECT_EQ(failure_of(folder_ / "missing"), "No such file or directory (os error 2)");
     auto not_executable = folder_ / "setup.sh";
     std::ofstream(not_executable) << "#!/bin/sh\n";
     fs::permissions(not_executable, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(launch_installer(not_executable).error(), "Permission denied (os error 13)");
+    EXPECT_EQ(failure_of(not_executable), "Permission denied (os error 13)");
     auto not_program = folder_ / "notes.txt";
     std::ofstream(not_program) << "just text";
     fs::permissions(not_program, fs::perms::owner_all);
-    EXPECT_EQ(launch_installer(not_program).error(), "Exec format error (os error 8)");
+    EXPECT_EQ(failure_of(not_program), "Exec format error (os error 8)");
 }
 
 }  // namespace
