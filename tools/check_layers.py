@@ -89,25 +89,32 @@ def codemodel(build):
     return targets
 
 
-def link_faults(source, targets):
+def link_faults(source, build, targets):
     names = {id: target["name"] for id, target in targets.items()}
     sources_of = {}
     for id, target in targets.items():
-        paths = [s["path"] for s in target.get("sources", []) if not os.path.isabs(s["path"])]
-        sources_of[id] = [p for p in paths if p.endswith((".cpp", ".h"))]
-    # The library that owns a header: the one in its folder built from the source of the same
-    # name, else (a header alone) the folder's library with the most sources.
+        # Sources of the tree by their path in it; generated ones by their path in the build
+        # folder (absolute when the build folder is outside the tree).
+        paths = [s["path"] for s in target.get("sources", [])]
+        sources_of[id] = [p for p in paths if p.endswith((".cpp", ".h")) and
+                          (not os.path.isabs(p) or p.startswith(os.path.abspath(build) + os.sep))]
+    # The library that owns a header: the one that lists it, or the one in its folder built from
+    # the source of the same name, else (a header alone) the library with the most sources in
+    # its folder.
     libraries = {id: t for id, t in targets.items() if t["type"] in ("STATIC_LIBRARY", "INTERFACE_LIBRARY")}
 
     def owner(header):
         folder = os.path.dirname(header)
         stem = os.path.splitext(header)[0]
         here = [id for id in libraries if any(os.path.dirname(p) == folder for p in sources_of[id])]
+        for id in libraries:
+            if header in sources_of[id]:
+                return names[id]
         for id in here:
             if stem + ".cpp" in sources_of[id]:
                 return names[id]
         if here:
-            return names[max(here, key=lambda id: len(sources_of[id]))]
+            return names[max(here, key=lambda id: sum(os.path.dirname(p) == folder for p in sources_of[id]))]
         return None
 
     faults = []
@@ -130,7 +137,7 @@ def main():
     source, build = sys.argv[1], sys.argv[2]
     files = [p for p in (os.path.relpath(f, source) for f in glob.glob(os.path.join(source, "**", "*.[ch]*"), recursive=True))
              if p.endswith((".cpp", ".h")) and not p.startswith(("build", "ui/node_modules"))]
-    faults = layer_faults(source, files) + link_faults(source, codemodel(build))
+    faults = layer_faults(source, files) + link_faults(source, build, codemodel(build))
     for fault in faults:
         print(fault)
     sys.exit(1 if faults else 0)
