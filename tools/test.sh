@@ -33,7 +33,7 @@ run_tests() {
   shift
   local log
   log=$(mktemp -p build ctest-XXXXXX.log)
-  TMPDIR=$run_tmp ctest "$@" --output-on-failure 2>&1 | tee "$log"
+  TMPDIR=$run_tmp/tests ctest "$@" --output-on-failure 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
   if [ "$status" != 0 ]; then
     local names
@@ -60,6 +60,14 @@ port_holder() {
   echo "Port $port on 127.0.0.1, which the window tests serve, is taken by ${program:-another program}."
 }
 
+# The run's temporary files go into a folder of its own, so that a second test command on the
+# machine takes none of them for its own leftovers: the compilers' and npm's while building
+# (removed at the end), and the tests' private folders, which must be gone by then.
+run_tmp=$(mktemp -d /tmp/rudi-run-XXXXXX)
+trap 'rm -rf "$run_tmp"' EXIT
+mkdir "$run_tmp/build" "$run_tmp/tests"
+export TMPDIR=$run_tmp/build
+
 if ! build "the application and its tests" build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
   failed "build"
 else
@@ -82,11 +90,6 @@ listing() {
 }
 mkdir -p build
 before=$(listing)
-
-# The tests' private folders go into a temporary folder of this run, so that a second test
-# command on the machine takes none of them for its own leftovers; it must be empty at the end.
-run_tmp=$(mktemp -d /tmp/rudi-run-XXXXXX)
-trap 'rm -rf "$run_tmp"' EXIT
 
 if [ ${#failures[@]} = 0 ]; then
   echo "Running the tests"
@@ -111,7 +114,7 @@ else
   failed "arm64 build"
 fi
 
-left=$(comm -13 <(printf '%s\n' "$before") <(listing); find "$run_tmp" -mindepth 1 -maxdepth 1)
+left=$(comm -13 <(printf '%s\n' "$before") <(listing); find "$run_tmp/tests" -mindepth 1 -maxdepth 1)
 if [ -n "$left" ]; then
   echo "The tests left these behind in the home folder or /tmp:" >&2
   printf '%s\n' "$left" >&2
