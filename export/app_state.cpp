@@ -1,6 +1,6 @@
 #include "export/app_state.h"
 
-#include "base/json/faults.h"
+#include "base/json/read_fields.h"
 #include "base/json/reader.h"
 #include "base/json/writer.h"
 #include "base/utf8.h"
@@ -8,60 +8,10 @@
 #include "platform/files.h"
 
 namespace rudi {
-namespace {
-
-constexpr std::string_view kExportDir = "exportDir";
-
-Result<std::optional<std::filesystem::path>> read_export_dir(json::Reader& reader) {
-    auto text = reader.read_optional_string();
-    if (!text) return fail(text.error());
-    if (!*text) return std::optional<std::filesystem::path>();
-    return std::optional<std::filesystem::path>(std::filesystem::path(std::move(**text)));
-}
-
-Result<AppState> read_object_form(json::Reader& reader) {
-    if (auto begun = reader.begin_object(); !begun) return fail(begun.error());
-    AppState state;
-    bool seen = false;
-    for (;;) {
-        auto key = reader.next_key();
-        if (!key) return fail(key.error());
-        if (!*key) break;
-        if (**key != kExportDir) {
-            if (auto skipped = reader.skip_value(); !skipped) return fail(skipped.error());
-            continue;
-        }
-        if (seen) return fail(reader.fault(json::duplicate_field(kExportDir)));
-        seen = true;
-        auto folder = read_export_dir(reader);
-        if (!folder) return fail(folder.error());
-        state.exportDir = std::move(*folder);
-    }
-    return state;
-}
-
-Result<AppState> read_array_form(json::Reader& reader) {
-    if (auto begun = reader.begin_array(); !begun) return fail(begun.error());
-    auto more = reader.next_element();
-    if (!more) return fail(more.error());
-    if (!*more)
-        return fail(reader.fault(json::invalid_length(0, "struct AppState with 1 element")));
-    auto folder = read_export_dir(reader);
-    if (!folder) return fail(folder.error());
-    if (auto ended = reader.end_array(); !ended) return fail(ended.error());
-    return AppState{std::move(*folder)};
-}
-
-}  // namespace
 
 Result<AppState> parse_app_state(std::string_view text) {
     json::Reader reader(text);
-    auto kind = reader.peek();
-    if (!kind) return fail(kind.error());
-    if (*kind != json::Kind::object && *kind != json::Kind::array) {
-        return fail(reader.invalid_type("struct AppState"));
-    }
-    auto state = *kind == json::Kind::object ? read_object_form(reader) : read_array_form(reader);
+    auto state = json::read_fields<AppState>(reader);
     if (!state) return state;
     if (auto finished = reader.finish(); !finished) return fail(finished.error());
     return state;

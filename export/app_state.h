@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json/fields.h"
 #include "base/result.h"
 #include "core/data_folder/app_handle.h"
 
@@ -14,6 +15,20 @@ namespace rudi {
 struct AppState {
     std::optional<std::filesystem::path> exportDir;
 };
+
+}  // namespace rudi
+
+namespace rudi::json {
+
+template <>
+struct RecordFields<AppState> {
+    static constexpr auto fields = json::fields<AppState>(
+        "struct AppState", field("exportDir", &AppState::exportDir, {.may_be_absent = true}));
+};
+
+}  // namespace rudi::json
+
+namespace rudi {
 
 // Reads the settings text by the rules of every record: object or one-element array form,
 // unknown keys skipped, `exportDir` null or absent for none. Faults end with the position.

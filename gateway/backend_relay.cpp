@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/json/parse.h"
+#include "base/json/write_fields.h"
 #include "base/json/writer.h"
 #include "gateway/base_url.h"
 #include "gateway/http_syntax.h"
@@ -12,11 +13,7 @@
 namespace rudi::gateway {
 
 void write_backend_response(const BackendResponse& response, std::string& out) {
-    out += "{\"status\":";
-    json::write_u64(response.status, out);
-    out += ",\"body\":";
-    json::write_value(response.body, out);
-    out += '}';
+    json::write_fields(response, out);
 }
 
 Result<std::string> check_backend_path(std::string_view path) {

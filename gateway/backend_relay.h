@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json/fields.h"
 #include "base/json/value.h"
 #include "base/result.h"
 #include "gateway/http_client.h"
@@ -16,6 +17,21 @@ struct BackendResponse {
     std::uint16_t status = 0;
     json::Value body;  // {} for 204, for a body that cannot be read and for one that is not JSON
 };
+
+}  // namespace rudi::gateway
+
+namespace rudi::json {
+
+template <>
+struct RecordFields<gateway::BackendResponse> {
+    using R = gateway::BackendResponse;
+    static constexpr auto fields = json::fields<R>(
+        "struct BackendResponse", field("status", &R::status), field("body", &R::body));
+};
+
+}  // namespace rudi::json
+
+namespace rudi::gateway {
 
 // {"status":<status>,"body":<body>}
 void write_backend_response(const BackendResponse& response, std::string& out);

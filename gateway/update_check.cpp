@@ -4,51 +4,15 @@
 
 #include <new>
 
-#include "base/json/writer.h"
+#include "base/json/write_fields.h"
 #include "base/version.h"
 #include "gateway/base_url.h"
 #include "gateway/http_status.h"
 
 namespace rudi::gateway {
-namespace {
-
-void write_optional_string(const std::optional<std::string>& text, std::string& out) {
-    if (text)
-        json::write_string(*text, out);
-    else
-        json::write_null(out);
-}
-
-void write_diagnostics(const UpdateDiagnostics& d, std::string& out) {
-    out += "{\"apiBaseUrl\":";
-    json::write_string(d.apiBaseUrl, out);
-    out += ",\"currentVersion\":";
-    json::write_string(d.currentVersion, out);
-    out += ",\"requestUrl\":";
-    json::write_string(d.requestUrl, out);
-    out += ",\"httpStatus\":";
-    if (d.httpStatus)
-        json::write_u64(*d.httpStatus, out);
-    else
-        json::write_null(out);
-    out += ",\"manifestVersion\":";
-    write_optional_string(d.manifestVersion, out);
-    out += ",\"decision\":";
-    json::write_string(d.decision, out);
-    out += '}';
-}
-
-}  // namespace
 
 void write_update_check_result(const UpdateCheckResult& result, std::string& out) {
-    out += "{\"manifest\":";
-    if (result.manifest)
-        write_update_manifest(*result.manifest, out);
-    else
-        json::write_null(out);
-    out += ",\"diagnostics\":";
-    write_diagnostics(result.diagnostics, out);
-    out += '}';
+    json::write_fields(result, out);
 }
 
 std::string update_request_url(std::string_view api_base_url, std::string_view current_version) {

@@ -26,6 +26,32 @@ struct UpdateCheckResult {
     UpdateDiagnostics diagnostics;
 };
 
+}  // namespace rudi::gateway
+
+namespace rudi::json {
+
+template <>
+struct RecordFields<gateway::UpdateDiagnostics> {
+    using D = gateway::UpdateDiagnostics;
+    static constexpr auto fields = json::fields<D>(
+        "struct UpdateDiagnostics", field("apiBaseUrl", &D::apiBaseUrl),
+        field("currentVersion", &D::currentVersion), field("requestUrl", &D::requestUrl),
+        field("httpStatus", &D::httpStatus), field("manifestVersion", &D::manifestVersion),
+        field("decision", &D::decision));
+};
+
+template <>
+struct RecordFields<gateway::UpdateCheckResult> {
+    using R = gateway::UpdateCheckResult;
+    static constexpr auto fields =
+        json::fields<R>("struct UpdateCheckResult", field("manifest", &R::manifest),
+                        field("diagnostics", &R::diagnostics));
+};
+
+}  // namespace rudi::json
+
+namespace rudi::gateway {
+
 void write_update_check_result(const UpdateCheckResult& result, std::string& out);
 
 // The base URL without trailing slashes, "/updates/windows/latest?current_version=" and the

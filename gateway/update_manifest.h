@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json/fields.h"
 #include "base/json/value.h"
 #include "base/result.h"
 
@@ -26,6 +27,33 @@ struct UpdateManifest {
 
     bool operator==(const UpdateManifest&) const = default;
 };
+
+}  // namespace rudi::gateway
+
+namespace rudi::json {
+
+inline constexpr KeyAlias update_manifest_aliases[] = {{"app_name", "appName"},
+                                                       {"build_commit", "buildCommit"},
+                                                       {"download_url", "downloadUrl"},
+                                                       {"release_notes", "releaseNotes"}};
+
+template <>
+struct RecordFields<gateway::UpdateManifest> {
+    using M = gateway::UpdateManifest;
+    static constexpr auto fields =
+        json::fields<M>("struct UpdateManifest", field("appName", &M::appName),
+                        field("platform", &M::platform), field("version", &M::version),
+                        field("buildCommit", &M::buildCommit), field("filename", &M::filename),
+                        field("downloadUrl", &M::downloadUrl), field("sha256", &M::sha256),
+                        field("size", &M::size),
+                        field("releaseNotes", &M::releaseNotes, {.may_be_absent = true}),
+                        field("mandatory", &M::mandatory))
+            .with_aliases(update_manifest_aliases);
+};
+
+}  // namespace rudi::json
+
+namespace rudi::gateway {
 
 // Reads the object form (the camelCase keys or the aliases app_name, build_commit,
 // download_url and release_notes; other keys are skipped) or the array form of exactly ten

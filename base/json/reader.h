@@ -49,6 +49,7 @@
 //
 // and at the top level: `json::Reader r(text); auto p = read_pair(r); ... r.finish()`.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -118,11 +119,11 @@ class Reader {
     // consume and the typed reads, not with the structure calls above.
     template <std::size_t N>
     bool consume(const char (&literal)[N]) {
-        constexpr std::size_t size = N - 1;  // without the terminating zero
-        if (text_.size() - pos_ < size || !same_bytes<size>(text_.data() + pos_, literal))
-            return false;
-        pos_ += size;
-        return true;
+        return consume_bytes<N - 1>(literal);  // without the terminating zero
+    }
+    template <std::size_t N>
+    bool consume(const std::array<char, N>& bytes) {
+        return consume_bytes<N>(bytes.data());
     }
 
     // The message with " at line L column C" of where the reader stands.
@@ -137,6 +138,14 @@ class Reader {
     std::size_t column() const;
 
   private:
+    template <std::size_t size>
+    bool consume_bytes(const char* bytes) {
+        if (text_.size() - pos_ < size || !same_bytes<size>(text_.data() + pos_, bytes))
+            return false;
+        pos_ += size;
+        return true;
+    }
+
     // In pieces of 8, 4, 2 and 1 bytes, each one load and compare, so that a short literal is
     // never compared through a call.
     template <std::size_t size>

@@ -3,23 +3,16 @@
 // The reading rules every JSON record of the system shares, in one place: a record is a JSON
 // object (keys exact, in any order, unknown keys skipped, a field given twice refused, the
 // first missing field in declaration order reported) or a JSON array of its field values in
-// declaration order. The record supplies its field keys and reads each field's value itself.
-//
-//   constexpr json::RecordShape<2> pair_shape{"struct Pair", "struct Pair with 2 elements",
-//                                           {{{"name"}, {"note", true}}}};
-//   Status read_pair_field(json::Reader& r, Pair& p, std::size_t field) {
-//       if (field == 0) return r.read_string_into(p.name);
-//       return json::read_into(r.read_optional_string(), p.note);
-//   }
-//   Result<Pair> read_pair(json::Reader& r) {
-//       return json::read_record<Pair>(r, pair_shape, read_pair_field);
-//   }
+// declaration order. The rules know a record by its shape, the keys of its fields by index,
+// and ask the caller to read the field of each index; read_fields.h calls them with the
+// readers that a record's field list (fields.h) gives.
 //
 // A nested record or a list of them is read in place: read_record_into, read_list.
 
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,7 +37,7 @@ struct FieldShape {
 // Another key accepted on reading for a field; a fault names the field by its own key.
 struct KeyAlias {
     std::string_view key;
-    std::size_t field;
+    std::string_view of;  // the field's own key
 };
 
 // Keys are short: comparing their bytes in place is cheaper than a call to memcmp.
@@ -59,18 +52,28 @@ constexpr bool same_key(std::string_view a, std::string_view b) {
 template <std::size_t N>
 struct RecordShape {
     std::string_view name;  // the wanted text for the record: "struct Quote"
-    std::string_view
-        with_elements;  // the array form's wanted length: "struct Quote with 7 elements"
     std::array<FieldShape, N> fields;
     std::span<const KeyAlias> aliases = {};
 
-    // The field that a key names, or N for none.
-    constexpr std::size_t field_of(std::string_view key) const {
+    // The array form's wanted length: "struct Quote with 7 elements".
+    std::string with_elements() const {
+        return std::string(name) + " with " + std::to_string(N) +
+               (N == 1 ? " element" : " elements");
+    }
+
+    // The field whose own key this is, or N for none.
+    constexpr std::size_t own_field_of(std::string_view key) const {
         for (std::size_t i = 0; i < N; ++i) {
             if (same_key(fields[i].key, key)) return i;
         }
+        return N;
+    }
+
+    // The field that a key or an alias names, or N for none.
+    constexpr std::size_t field_of(std::string_view key) const {
+        if (const std::size_t own = own_field_of(key); own < N) return own;
         for (const KeyAlias& alias : aliases) {
-            if (same_key(alias.key, key)) return alias.field;
+            if (same_key(alias.key, key)) return own_field_of(alias.of);
         }
         return N;
     }
@@ -130,7 +133,7 @@ Status read_record_array(Reader& r, const RecordShape<N>& shape, Record& record,
         }
         if (ended) {
             if (shape.fields[i].may_be_short) continue;
-            return fail(r.fault(invalid_length(i, shape.with_elements)));
+            return fail(r.fault(invalid_length(i, shape.with_elements())));
         }
         if (auto s = read_field(r, record, i); !s) return s;
     }
@@ -216,7 +219,7 @@ Result<Record> record_from_array(const Array& array, const RecordShape<N>& shape
     for (std::size_t i = 0; i < N; ++i) {
         if (i >= array.size()) {
             if (shape.fields[i].may_be_short) continue;
-            return fail(invalid_length(i, shape.with_elements));
+            return fail(invalid_length(i, shape.with_elements()));
         }
         if (auto s = read_field(array[i], record, i); !s) return fail(std::move(s.error()));
     }

@@ -1,23 +1,54 @@
 #pragma once
 
-#include "base/json/record.h"
+#include "base/json/fields.h"
+#include "core/records/quote.h"
 
-namespace rudi::quote_shapes {
+// The field list of each record: its keys in declaration order, which is also the order of the
+// array form and of the written text.
 
-// The keys of each record in declaration order, which is also the order of the array form.
-
-inline constexpr json::RecordShape<7> quote{
-    "struct Quote",
-    "struct Quote with 7 elements",
-    {{{"id"}, {"title"}, {"code"}, {"currency"}, {"createdAt"}, {"updatedAt"}, {"sections"}}}};
-
-inline constexpr json::RecordShape<3> section{
-    "struct QuoteSection", "struct QuoteSection with 3 elements", {{{"id"}, {"title"}, {"items"}}}};
+namespace rudi::json {
 
 // `code` is the one field that may be left out, in either form; it then reads as empty text.
-inline constexpr json::RecordShape<7> line_item{
-    "struct LineItem",
-    "struct LineItem with 7 elements",
-    {{{"id"}, {"code", true, true}, {"item"}, {"supplier"}, {"url"}, {"quantity"}, {"price"}}}};
+template <>
+struct RecordFields<LineItem> {
+    static constexpr auto fields = json::fields<LineItem>(
+        "struct LineItem", field("id", &LineItem::id),
+        field("code", &LineItem::code, {.may_be_absent = true, .may_be_short = true}),
+        field("item", &LineItem::item), field("supplier", &LineItem::supplier),
+        field("url", &LineItem::url), field("quantity", &LineItem::quantity),
+        field("price", &LineItem::price));
+};
 
-}  // namespace rudi::quote_shapes
+template <>
+struct RecordFields<QuoteSection> {
+    static constexpr auto fields = json::fields<QuoteSection>(
+        "struct QuoteSection", field("id", &QuoteSection::id), field("title", &QuoteSection::title),
+        field("items", &QuoteSection::items));
+};
+
+template <>
+struct RecordFields<Quote> {
+    static constexpr auto fields = json::fields<Quote>(
+        "struct Quote", field("id", &Quote::id), field("title", &Quote::title),
+        field("code", &Quote::code), field("currency", &Quote::currency),
+        field("createdAt", &Quote::createdAt), field("updatedAt", &Quote::updatedAt),
+        field("sections", &Quote::sections));
+};
+
+template <>
+struct RecordFields<QuoteSummary> {
+    static constexpr auto fields = json::fields<QuoteSummary>(
+        "struct QuoteSummary", field("id", &QuoteSummary::id), field("title", &QuoteSummary::title),
+        field("code", &QuoteSummary::code), field("currency", &QuoteSummary::currency),
+        field("grandTotal", &QuoteSummary::grandTotal),
+        field("updatedAt", &QuoteSummary::updatedAt));
+};
+
+template <>
+struct RecordFields<QuoteTombstone> {
+    static constexpr auto fields =
+        json::fields<QuoteTombstone>("struct QuoteTombstone", field("id", &QuoteTombstone::id),
+                                     field("deletedAt", &QuoteTombstone::deletedAt));
+};
+
+}  // namespace rudi::json

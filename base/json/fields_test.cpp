@@ -1,11 +1,10 @@
-#include "base/json/record.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "base/json/from_value.h"
 #include "base/json/parse.h"
+#include "base/json/read_fields.h"
+#include "base/json/write_fields.h"
 
 namespace rudi::json {
 namespace {
@@ -19,42 +18,25 @@ struct Release {
     bool mandatory = false;
 };
 
-constexpr KeyAlias release_aliases[] = {{"download_url", 0}};
-constexpr RecordShape<4> release_shape{
-    "struct Release",
-    "struct Release with 4 elements",
-    {{{"downloadUrl"}, {"size"}, {"notes", true}, {"mandatory"}}},
-    release_aliases};
+}  // namespace
 
-Status release_field(Reader& r, Release& release, std::size_t field) {
-    switch (field) {
-        case 0:
-            return read_into(r.read_string(), release.downloadUrl);
-        case 1:
-            return read_into(r.read_u64(), release.size);
-        case 2:
-            return read_into(r.read_optional_string(), release.notes);
-        default:
-            return read_into(r.read_bool(), release.mandatory);
-    }
-}
+constexpr KeyAlias release_aliases[] = {{"download_url", "downloadUrl"}};
 
-Status release_value_field(const Value& v, Release& release, std::size_t field) {
-    switch (field) {
-        case 0:
-            return read_into(string_from_value(v), release.downloadUrl);
-        case 1:
-            return read_into(u64_from_value(v), release.size);
-        case 2:
-            return read_into(optional_string_from_value(v), release.notes);
-        default:
-            return read_into(bool_from_value(v), release.mandatory);
-    }
-}
+template <>
+struct RecordFields<Release> {
+    static constexpr auto fields =
+        json::fields<Release>("struct Release", field("downloadUrl", &Release::downloadUrl),
+                              field("size", &Release::size),
+                              field("notes", &Release::notes, {.may_be_absent = true}),
+                              field("mandatory", &Release::mandatory))
+            .with_aliases(release_aliases);
+};
+
+namespace {
 
 std::string from_text(std::string_view text) {
     Reader r(text);
-    auto release = read_record<Release>(r, release_shape, release_field);
+    auto release = read_fields<Release>(r);
     if (!release) return release.error();
     if (auto s = r.finish(); !s) return s.error();
     return "ok " + release->downloadUrl + " " + std::to_string(release->size) + " " +
@@ -64,13 +46,13 @@ std::string from_text(std::string_view text) {
 std::string from_value(std::string_view text) {
     auto value = parse(text);
     if (!value) return value.error();
-    auto release = record_from_value<Release>(*value, release_shape, release_value_field);
+    auto release = fields_from_value<Release>(*value);
     if (!release) return release.error();
     return "ok " + release->downloadUrl + " " + std::to_string(release->size) + " " +
            release->notes.value_or("(none)") + (release->mandatory ? " mandatory" : "");
 }
 
-TEST(Record, TextAndValueFollowTheSameRules) {
+TEST(Fields, TextAndValueFollowTheSameRules) {
     const struct {
         const char* text;
         const char* from_text;
@@ -106,6 +88,40 @@ TEST(Record, TextAndValueFollowTheSameRules) {
     for (const auto& c : cases) {
         EXPECT_EQ(from_text(c.text), c.from_text) << c.text;
         EXPECT_EQ(from_value(c.text), c.from_value) << c.text;
+    }
+}
+
+// The writer puts every key in declaration order and an absent optional as null; the
+// written-form reader takes exactly that text back and nothing else, for the general rules
+// to read.
+TEST(Fields, WrittenFormReadsBackWhatTheWriterWrote) {
+    const Release releases[] = {{"https://x/\"a\"", 18446744073709551615u, std::nullopt, true},
+                                {"", 0, "notes\n", false}};
+    const char* texts[] = {
+        R"({"downloadUrl":"https://x/\"a\"","size":18446744073709551615,"notes":null,"mandatory":true})",
+        R"({"downloadUrl":"","size":0,"notes":"notes\n","mandatory":false})"};
+    for (std::size_t i = 0; i < std::size(releases); ++i) {
+        std::string text;
+        write_fields(releases[i], text);
+        EXPECT_EQ(text, texts[i]);
+        Reader r(text);
+        Release read;
+        KeepEverything keep;
+        ASSERT_TRUE(read_written_fields(r, read, keep) && r.finish()) << text;
+        EXPECT_EQ(read.downloadUrl, releases[i].downloadUrl);
+        EXPECT_EQ(read.size, releases[i].size);
+        EXPECT_EQ(read.notes, releases[i].notes);
+        EXPECT_EQ(read.mandatory, releases[i].mandatory);
+    }
+    for (const char* other :
+         {R"({"downloadUrl":"u", "size":1,"notes":null,"mandatory":true})",
+          R"({"size":1,"downloadUrl":"u","notes":null,"mandatory":true})",
+          R"({"downloadUrl":"u","size":1,"mandatory":true})", R"(["u",1,null,true])"}) {
+        Reader r(other);
+        Release read;
+        KeepEverything keep;
+        EXPECT_FALSE(read_written_fields(r, read, keep)) << other;
+        EXPECT_EQ(from_text(other).substr(0, 4), "ok u") << other;
     }
 }
 
