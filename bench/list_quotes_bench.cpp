@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int items_per_quote = 20;
+constexpr int kItemsPerQuote = 20;
 
 rudi::Quote bench_quote(int number) {
     rudi::Quote quote;
@@ -32,7 +32,7 @@ rudi::Quote bench_quote(int number) {
     quote.createdAt = "2025-03-07T09:15:02.250+00:00";
     quote.updatedAt = "2025-03-07T09:15:02." + std::to_string(100000 + number) + "+00:00";
     rudi::QuoteSection section{"section-1", "Kitchen", {}};
-    for (int i = 0; i < items_per_quote; ++i) {
+    for (int i = 0; i < kItemsPerQuote; ++i) {
         section.items.push_back(
             {"item-" + std::to_string(i), "K-" + std::to_string(i), "Mixer tap, chrome finish",
              "Grohe", "https://example.com/products/" + std::to_string(i), 2.0 + i, 450.25 + i});

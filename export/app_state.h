@@ -22,7 +22,7 @@ namespace rudi::json {
 
 template <>
 struct RecordFields<AppState> {
-    static constexpr auto fields = json::fields<AppState>(
+    static constexpr auto kFields = json::fields<AppState>(
         "struct AppState", field("exportDir", &AppState::exportDir, {.may_be_absent = true}));
 };
 

@@ -16,14 +16,14 @@ Result<std::string> build_xlsx_workbook(const Quote& quote, DocumentType documen
     if (!writer) return fail(writer.error());
     const ZipEntrySettings settings = zip_entry_settings(now);
 
-    constexpr std::array<std::pair<std::string_view, std::string_view>, 5> fixed_parts = {{
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kFixedParts = {{
         {kContentTypesName, kContentTypesXml},
         {kPackageRelsName, kPackageRelsXml},
         {kWorkbookRelsName, kWorkbookRelsXml},
         {kWorkbookName, kWorkbookXml},
         {kStylesName, kStylesXml},
     }};
-    for (const auto& [name, content] : fixed_parts) {
+    for (const auto& [name, content] : kFixedParts) {
         if (auto written = write_zip_part(*writer, name, content, settings); !written) {
             return fail(written.error());
         }

@@ -55,7 +55,7 @@ Result<BackendResponse> relay(const BackendRequest& request, const HttpClientOpt
         http.headers.push_back({"Content-Type", "application/json"});
         http.body = json::to_json(*request.body);
     }
-    http.max_body_bytes = backend_answer_limit;
+    http.max_body_bytes = kBackendAnswerLimit;
 
     auto response = client->send(http);
     if (!response) return fail(unreachable_backend_text(response.error()));
@@ -73,7 +73,7 @@ std::string unreachable_backend_text(std::string_view client_error) {
 
 std::string backend_answer_too_large_text() {
     return fmt::format("Backend answer too large: more than {} MiB",
-                       backend_answer_limit / (1024 * 1024));
+                       kBackendAnswerLimit / (1024 * 1024));
 }
 
 Result<BackendResponse> api_request(const BackendRequest& request,

@@ -25,7 +25,7 @@ namespace rudi::json {
 template <>
 struct RecordFields<gateway::BackendResponse> {
     using R = gateway::BackendResponse;
-    static constexpr auto fields = json::fields<R>(
+    static constexpr auto kFields = json::fields<R>(
         "struct BackendResponse", field("status", &R::status), field("body", &R::body));
 };
 
@@ -60,7 +60,7 @@ std::string unreachable_backend_text(std::string_view client_error);
 
 // The most bytes of an answer body that the relay reads: twice the sync answer of an account
 // of 20,000 quotes of 24 line items each (130 MiB).
-inline constexpr std::uint64_t backend_answer_limit = 256 * 1024 * 1024;
+inline constexpr std::uint64_t kBackendAnswerLimit = 256 * 1024 * 1024;
 
 // "Backend answer too large: more than 256 MiB"
 std::string backend_answer_too_large_text();
@@ -68,7 +68,7 @@ std::string backend_answer_too_large_text();
 // Sends one request and hands back status and JSON body whatever the status; fails when the
 // client cannot be built, the path or method is refused, or no answer can be had (none
 // arrives, or memory runs out for the request or the answer): unreachable_backend_text; and
-// when the answer's body is longer than backend_answer_limit: backend_answer_too_large_text.
+// when the answer's body is longer than kBackendAnswerLimit: backend_answer_too_large_text.
 Result<BackendResponse> api_request(const BackendRequest& request,
                                     const HttpClientOptions& options = {});
 

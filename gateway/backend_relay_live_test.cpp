@@ -108,7 +108,7 @@ TEST_F(LiveRelay, SendsBearerAndCompactJsonOverHttp11WithTheClientCertificate) {
     EXPECT_EQ(seen.find("body")->as_string(), R"({"deleted_quotes":[1.5,"x"],"quotes":[]})");
     EXPECT_EQ(header(seen, "authorization"), "Bearer tok-123");
     EXPECT_EQ(header(seen, "content-type"), "application/json");
-    EXPECT_EQ(header(seen, "user-agent"), "RUDI Quote/" + std::string(version_text));
+    EXPECT_EQ(header(seen, "user-agent"), "RUDI Quote/" + std::string(kVersionText));
     EXPECT_EQ(header(seen, "accept"), "*/*");
     EXPECT_EQ(header(seen, "content-length"), "40");
     EXPECT_EQ(header_names(seen),
@@ -236,7 +236,7 @@ TEST_F(LiveRelay, RedirectToAnotherOriginDropsTheToken) {
     ASSERT_TRUE(response) << response.error();
     EXPECT_EQ(response->body.find("client_cert")->is_null(), true);
     EXPECT_EQ(header(response->body, "authorization"), std::nullopt);
-    EXPECT_EQ(header(response->body, "user-agent"), "RUDI Quote/" + std::string(version_text));
+    EXPECT_EQ(header(response->body, "user-agent"), "RUDI Quote/" + std::string(kVersionText));
 }
 
 TEST_F(LiveRelay, TransportFailuresNameTheBackendHost) {
@@ -290,27 +290,27 @@ TEST_F(LiveRelay, ResponseHeadersBeyondTheClientsLimitsAreTooLarge) {
 // The body arrives in small pieces, into one block made at once for a length told in advance
 // or grown for one sent in chunks; it comes out whole.
 TEST_F(LiveRelay, ReadsALargeBodyWhole) {
-    constexpr std::size_t size = 8 * 1024 * 1024 + 3;
+    constexpr std::size_t kSize = 8 * 1024 * 1024 + 3;
     for (const char* form : {"", "/chunked"}) {
-        auto response = relay({https_base(), "GET", fmt::format("/json-text/{}{}", size, form),
+        auto response = relay({https_base(), "GET", fmt::format("/json-text/{}{}", kSize, form),
                                std::nullopt, std::nullopt});
         ASSERT_TRUE(response) << form << ": " << response.error();
         ASSERT_TRUE(response->body.is_string()) << form;
-        EXPECT_EQ(response->body.as_string(), std::string(size - 2, 'a')) << form;
+        EXPECT_EQ(response->body.as_string(), std::string(kSize - 2, 'a')) << form;
     }
 }
 
 // An answer that announces more than the relay reads fails before any of its body is read.
 TEST_F(LiveRelay, AnAnswerBeyondTheLimitFailsNamingIt) {
     EXPECT_EQ(backend_answer_too_large_text(), "Backend answer too large: more than 256 MiB");
-    for (std::uint64_t size : {backend_answer_limit + 1, std::uint64_t{1} << 62}) {
+    for (std::uint64_t size : {kBackendAnswerLimit + 1, std::uint64_t{1} << 62}) {
         auto response = relay(
             {https_base(), "GET", fmt::format("/announce/{}", size), std::nullopt, std::nullopt});
         ASSERT_FALSE(response) << size;
         EXPECT_EQ(response.error(), backend_answer_too_large_text()) << size;
     }
     // One that announces what it may send but never sends it is an answer without a body.
-    auto within = relay({https_base(), "GET", fmt::format("/announce/{}", backend_answer_limit),
+    auto within = relay({https_base(), "GET", fmt::format("/announce/{}", kBackendAnswerLimit),
                          std::nullopt, std::nullopt});
     ASSERT_TRUE(within) << within.error();
     EXPECT_EQ(within->status, 200);

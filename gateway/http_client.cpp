@@ -21,7 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string user_agent = "RUDI Quote/" + std::string(version_text);
+const std::string kUserAgent = "RUDI Quote/" + std::string(kVersionText);
 constexpr std::chrono::milliseconds kTotalTimeout{12000};
 constexpr std::chrono::milliseconds kConnectTimeout{5000};
 constexpr int kMaxRedirects = 10;
@@ -245,7 +245,7 @@ Result<Exchange> exchange_once(const HttpRequest& request, const Settings& setti
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent.c_str());
+    curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent.c_str());
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining.count()));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,

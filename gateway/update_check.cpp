@@ -37,7 +37,7 @@ Result<UpdateCheckResult> check(std::string_view api_base_url, std::string_view 
 
     HttpRequest request;
     request.url = d.requestUrl;
-    request.max_body_bytes = update_document_limit;
+    request.max_body_bytes = kUpdateDocumentLimit;
     auto response = client->send(request);
     if (!response) return fail(response.error());
     d.httpStatus = response->status;
@@ -51,7 +51,7 @@ Result<UpdateCheckResult> check(std::string_view api_base_url, std::string_view 
     }
     if (response->body_too_large) {
         return fail(fmt::format("Update document too large: more than {} MiB",
-                                update_document_limit / (1024 * 1024)));
+                                kUpdateDocumentLimit / (1024 * 1024)));
     }
     if (!response->body) return fail(response->body.error());
     auto manifest = read_update_manifest(response->body->bytes());

@@ -33,7 +33,7 @@ namespace rudi::json {
 template <>
 struct RecordFields<gateway::UpdateDiagnostics> {
     using D = gateway::UpdateDiagnostics;
-    static constexpr auto fields = json::fields<D>(
+    static constexpr auto kFields = json::fields<D>(
         "struct UpdateDiagnostics", field("apiBaseUrl", &D::apiBaseUrl),
         field("currentVersion", &D::currentVersion), field("requestUrl", &D::requestUrl),
         field("httpStatus", &D::httpStatus), field("manifestVersion", &D::manifestVersion),
@@ -43,7 +43,7 @@ struct RecordFields<gateway::UpdateDiagnostics> {
 template <>
 struct RecordFields<gateway::UpdateCheckResult> {
     using R = gateway::UpdateCheckResult;
-    static constexpr auto fields =
+    static constexpr auto kFields =
         json::fields<R>("struct UpdateCheckResult", field("manifest", &R::manifest),
                         field("diagnostics", &R::diagnostics));
 };
@@ -60,7 +60,7 @@ std::string update_request_url(std::string_view api_base_url, std::string_view c
 
 // The most bytes of the update document that the check reads: the document is a few hundred
 // bytes, its release notes a few kilobytes.
-inline constexpr std::uint64_t update_document_limit = 1024 * 1024;
+inline constexpr std::uint64_t kUpdateDocumentLimit = 1024 * 1024;
 
 // Asks the backend for the latest Windows release and offers it when its version is newer than
 // the running one. Failures are the client's own texts, "Update check failed with HTTP <code>

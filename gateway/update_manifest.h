@@ -32,15 +32,15 @@ struct UpdateManifest {
 
 namespace rudi::json {
 
-inline constexpr KeyAlias update_manifest_aliases[] = {{"app_name", "appName"},
-                                                       {"build_commit", "buildCommit"},
-                                                       {"download_url", "downloadUrl"},
-                                                       {"release_notes", "releaseNotes"}};
+inline constexpr KeyAlias kUpdateManifestAliases[] = {{"app_name", "appName"},
+                                                      {"build_commit", "buildCommit"},
+                                                      {"download_url", "downloadUrl"},
+                                                      {"release_notes", "releaseNotes"}};
 
 template <>
 struct RecordFields<gateway::UpdateManifest> {
     using M = gateway::UpdateManifest;
-    static constexpr auto fields =
+    static constexpr auto kFields =
         json::fields<M>("struct UpdateManifest", field("appName", &M::appName),
                         field("platform", &M::platform), field("version", &M::version),
                         field("buildCommit", &M::buildCommit), field("filename", &M::filename),
@@ -48,7 +48,7 @@ struct RecordFields<gateway::UpdateManifest> {
                         field("size", &M::size),
                         field("releaseNotes", &M::releaseNotes, {.may_be_absent = true}),
                         field("mandatory", &M::mandatory))
-            .with_aliases(update_manifest_aliases);
+            .with_aliases(kUpdateManifestAliases);
 };
 
 }  // namespace rudi::json

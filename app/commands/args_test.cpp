@@ -16,7 +16,7 @@ Payload json_payload(std::string_view text) {
     return value ? Payload(std::move(*value)) : Payload(json::Value());
 }
 
-const Payload bytes_payload = BytesPayload{{1, 2, 3}};
+const Payload kBytesPayload = BytesPayload{{1, 2, 3}};
 
 struct TextCase {
     const char* args;
@@ -121,7 +121,7 @@ TEST(CommandArgs, AnyValueIsNoneForNullOrAbsent) {
 }
 
 TEST(CommandArgs, BytesPayloadIsRefusedForEveryKind) {
-    const CommandArgs args("api_request", bytes_payload);
+    const CommandArgs args("api_request", kBytesPayload);
     const std::string expected =
         "invalid args `token` for command `api_request`: command api_request expected a value "
         "for key token but the IPC call used a bytes payload";

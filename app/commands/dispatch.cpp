@@ -27,7 +27,7 @@ struct Command {
 };
 
 // Sorted by the length of the name.
-constexpr Command commands[] = {
+constexpr Command kCommands[] = {
     {"get_quote", get_quote_command, RunsOn::event_loop},
     {"save_quote", save_quote_command, RunsOn::event_loop},
     {"list_quotes", list_quotes_command, RunsOn::event_loop},
@@ -46,11 +46,11 @@ constexpr Command commands[] = {
 
 constexpr std::size_t name_length(const Command& command) { return command.name.size(); }
 
-static_assert(std::ranges::is_sorted(commands, {}, name_length));
+static_assert(std::ranges::is_sorted(kCommands, {}, name_length));
 
 const Command* find_command(std::string_view name) {
     for (const Command& command :
-         std::ranges::equal_range(commands, name.size(), {}, name_length)) {
+         std::ranges::equal_range(kCommands, name.size(), {}, name_length)) {
         if (command.name == name) return &command;
     }
     return nullptr;

@@ -89,7 +89,7 @@ class DispatchTest : public ::testing::Test {
     AppHandle app_{.identifier = "com.rudi.quote", .runtime = &runtime_};
 };
 
-constexpr std::string_view stored_quote =
+constexpr std::string_view kStoredQuote =
     R"({"id":"q-1","title":"Villa","code":"VQ-1","currency":"AED","createdAt":"2026-01-01T10:00:00.000Z","updatedAt":"2026-01-01T10:00:00.000Z","sections":[]})";
 
 TEST_F(DispatchTest, NamesOutsideTheTableAreNotHandled) {
@@ -209,8 +209,8 @@ TEST_F(DispatchTest, BytesPayloadFailsTheFirstArgument) {
 }
 
 TEST_F(DispatchTest, CommandsWithoutArgumentsTakeAnyArguments) {
-    EXPECT_EQ(ok("save_quote", std::string(R"({"quote":)") + std::string(stored_quote) + "}"),
-              stored_quote);
+    EXPECT_EQ(ok("save_quote", std::string(R"({"quote":)") + std::string(kStoredQuote) + "}"),
+              kStoredQuote);
     const std::string listed = ok("list_quotes", "{}");
     EXPECT_EQ(
         listed,
@@ -312,7 +312,7 @@ TEST_F(DispatchTest, ANetworkCallMayBeAnsweredAfterALaterStoreCall) {
 }
 
 TEST_F(DispatchTest, CommandsWithoutResultAnswerNull) {
-    const std::string quote_args = std::string(R"({"quote":)") + std::string(stored_quote) + "}";
+    const std::string quote_args = std::string(R"({"quote":)") + std::string(kStoredQuote) + "}";
     EXPECT_EQ(ok("apply_remote_quote", quote_args), "null");
     EXPECT_EQ(ok("delete_quote", R"({"id":"q-1"})"), "null");
     EXPECT_EQ(ok("apply_remote_delete", R"({"id":"q-2","deletedAt":"2026-02-01T00:00:00Z"})"),

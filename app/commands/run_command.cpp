@@ -9,7 +9,7 @@ namespace rudi {
 namespace {
 
 Answer out_of_memory_answer() {
-    return Answer{.ok = false, .json = {}, .message = std::string(out_of_memory_message)};
+    return Answer{.ok = false, .json = {}, .message = std::string(kOutOfMemoryMessage)};
 }
 
 // A body that runs out of memory (a large quote, document or list) fails its own call alone.

@@ -24,7 +24,7 @@ std::string os_error(int code) {
 Status run_on_config_thread(const std::function<void()>& work) {
     pthread_attr_t attributes;
     if (int code = pthread_attr_init(&attributes)) return fail(os_error(code));
-    int code = pthread_attr_setstacksize(&attributes, config_thread_stack);
+    int code = pthread_attr_setstacksize(&attributes, kConfigThreadStack);
     pthread_t thread{};
     if (code == 0)
         code = pthread_create(&thread, &attributes, run_work,

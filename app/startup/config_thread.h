@@ -9,7 +9,7 @@
 namespace rudi {
 
 // Building the compiled-in configuration needs more stack than a default thread has.
-inline constexpr std::size_t config_thread_stack = 8 * 1024 * 1024;
+inline constexpr std::size_t kConfigThreadStack = 8 * 1024 * 1024;
 
 // Runs `work` on a new thread with an 8 MiB stack and waits for it. Fails with the system's
 // error ("<message> (os error <code>)") when the thread cannot be started.

@@ -18,8 +18,8 @@
 namespace rudi {
 
 namespace {
-constexpr int configuration_failed_status = 101;
-constexpr int start_up_failed_status = 1;
+constexpr int kConfigurationFailedStatus = 101;
+constexpr int kStartUpFailedStatus = 1;
 }  // namespace
 
 int run() {
@@ -28,12 +28,12 @@ int run() {
         run_on_config_thread([&built] { built = ui::build_app_context(ui::embedded_assets()); });
     if (!started) {
         fmt::print(stderr, "unable to create thread with 8MiB stack: {}\n", started.error());
-        return configuration_failed_status;
+        return kConfigurationFailedStatus;
     }
     if (!built || !*built) {
         fmt::print(stderr, "building the application configuration failed: {}\n",
                    built ? built->error() : "no configuration");
-        return configuration_failed_status;
+        return kConfigurationFailedStatus;
     }
     const shell::AppDefinition& context = **built;
 
@@ -51,7 +51,7 @@ int run() {
             fmt::print(stderr, "error while running RUDI Quote: {}\n", ran.error().message);
         else
             fmt::print(stderr, "Failed to setup app: {}\n", ran.error().message);
-        return start_up_failed_status;
+        return kStartUpFailedStatus;
     }
     return 0;
 }

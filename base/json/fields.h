@@ -7,7 +7,7 @@
 //
 //   template <>
 //   struct json::RecordFields<Pair> {
-//       static constexpr auto fields = json::fields<Pair>(
+//       static constexpr auto kFields = json::fields<Pair>(
 //           "struct Pair", json::field("name", &Pair::name),
 //           json::field("note", &Pair::note, {.may_be_absent = true}));
 //   };
@@ -50,7 +50,7 @@ constexpr Field<Record, T> field(std::string_view key, T Record::*member, FieldR
 
 template <class Record, class... T>
 struct Fields {
-    static constexpr std::size_t count = sizeof...(T);
+    static constexpr std::size_t kCount = sizeof...(T);
     std::string_view name;  // "struct Quote"
     std::tuple<Field<Record, T>...> list;
     std::span<const KeyAlias> aliases = {};
@@ -62,10 +62,10 @@ struct Fields {
         return copy;
     }
 
-    constexpr RecordShape<count> shape() const {
+    constexpr RecordShape<kCount> shape() const {
         return std::apply(
             [this](const auto&... f) {
-                return RecordShape<count>{
+                return RecordShape<kCount>{
                     name,
                     {{FieldShape{f.key, f.rules.may_be_absent, f.rules.may_be_short}...}},
                     aliases};
@@ -79,23 +79,23 @@ constexpr Fields<Record, T...> fields(std::string_view name, Field<Record, T>...
     return {name, {list...}};
 }
 
-// Specialised beside each record with a static constexpr member `fields`, as above.
+// Specialised beside each record with a static constexpr member `kFields`, as above.
 template <class Record>
 struct RecordFields;
 
 template <class T>
 concept HasFields = requires {
-    RecordFields<T>::fields;
+    RecordFields<T>::kFields;
 };
 
 template <class Record>
-inline constexpr const auto& fields_of = RecordFields<Record>::fields;
+inline constexpr const auto& fields_of = RecordFields<Record>::kFields;
 
 template <class Record>
 inline constexpr auto shape_of = fields_of<Record>.shape();
 
 template <class Record>
-inline constexpr std::size_t field_count = std::remove_cvref_t<decltype(fields_of<Record>)>::count;
+inline constexpr std::size_t field_count = std::remove_cvref_t<decltype(fields_of<Record>)>::kCount;
 
 // Field I of a record (const or not).
 template <std::size_t I, class Record>
@@ -119,14 +119,14 @@ constexpr decltype(auto) with_field_index(std::size_t field, F&& f) {
 // for the first field, `,"title":` for the others.
 template <class Record, std::size_t I>
 inline constexpr auto written_key = [] {
-    constexpr std::string_view key = std::get<I>(fields_of<Record>.list).key;
-    static_assert(key.find_first_of("\"\\") == std::string_view::npos, "keys are plain text");
-    std::array<char, key.size() + 4> text{};
+    constexpr std::string_view kKey = std::get<I>(fields_of<Record>.list).key;
+    static_assert(kKey.find_first_of("\"\\") == std::string_view::npos, "keys are plain text");
+    std::array<char, kKey.size() + 4> text{};
     text[0] = I == 0 ? '{' : ',';
     text[1] = '"';
-    for (std::size_t i = 0; i < key.size(); ++i) text[i + 2] = key[i];
-    text[key.size() + 2] = '"';
-    text[key.size() + 3] = ':';
+    for (std::size_t i = 0; i < kKey.size(); ++i) text[i + 2] = kKey[i];
+    text[kKey.size() + 2] = '"';
+    text[kKey.size() + 3] = ':';
     return text;
 }();
 

@@ -20,16 +20,16 @@ struct Release {
 
 }  // namespace
 
-constexpr KeyAlias release_aliases[] = {{"download_url", "downloadUrl"}};
+constexpr KeyAlias kReleaseAliases[] = {{"download_url", "downloadUrl"}};
 
 template <>
 struct RecordFields<Release> {
-    static constexpr auto fields =
+    static constexpr auto kFields =
         json::fields<Release>("struct Release", field("downloadUrl", &Release::downloadUrl),
                               field("size", &Release::size),
                               field("notes", &Release::notes, {.may_be_absent = true}),
                               field("mandatory", &Release::mandatory))
-            .with_aliases(release_aliases);
+            .with_aliases(kReleaseAliases);
 };
 
 namespace {

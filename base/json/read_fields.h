@@ -78,9 +78,9 @@ template <class Record>
 Status read_fields_into(Reader& r, Record& record, Scratch<Record>* scratch) {
     const auto read_field = [scratch](Reader& reader, Record& into, std::size_t field) {
         return with_field_index<Record>(field, [&](auto index) -> Status {
-            constexpr std::size_t i = decltype(index)::value;
-            return read_field_value(reader, member<i>(into),
-                                    scratch ? &std::get<i>(*scratch) : nullptr);
+            constexpr std::size_t kField = decltype(index)::value;
+            return read_field_value(reader, member<kField>(into),
+                                    scratch ? &std::get<kField>(*scratch) : nullptr);
         });
     };
     return read_record_into(r, shape_of<Record>, record, read_field);
@@ -158,14 +158,14 @@ Result<Record> fields_from_array(const Array& array) {
 // is read, so that one walk serves both to build records and to add figures up without them:
 //
 //   struct Sink {
-//       static constexpr bool keeps = ...;   // false: list elements are read and dropped
+//       static constexpr bool kKeeps = ...;   // false: list elements are read and dropped
 //       bool text(Reader&, std::string&);    // read the text into the field, or skip it
 //       void element(const T&);              // for every element of every list, once read
 //   };
 
 // Builds the records whole.
 struct KeepEverything {
-    static constexpr bool keeps = true;
+    static constexpr bool kKeeps = true;
     static bool text(Reader& r, std::string& out) { return r.read_string_into(out).has_value(); }
     template <class T>
     static void element(const T&) {}
@@ -208,7 +208,7 @@ bool read_written_value(Reader& r, T& out, Sink& sink, Slot* gather) {
     } else if constexpr (is_list<T>) {
         using Element = typename T::value_type;
         Scratch<Element> inner{};
-        if constexpr (!Sink::keeps) {
+        if constexpr (!Sink::kKeeps) {
             // One element read over and over: its texts are skipped and its lists dropped.
             Element element{};
             return read_written_elements(r, [&] {

@@ -13,17 +13,17 @@ namespace rudi::json {
 
 namespace {
 
-constexpr std::string_view control_in_string =
+constexpr std::string_view kControlInString =
     "control character (\\u0000-\\u001F) found while parsing a string";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The powers of ten that a double holds exactly, and the largest run of digits that it holds
 // exactly as an integer.
-constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t max_exact_digits = std::uint64_t{1} << 53;
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kMaxExactDigits = std::uint64_t{1} << 53;
 
 void append_utf8(std::uint32_t cp, std::string& out) {
     if (cp < 0x80) {
@@ -112,7 +112,7 @@ Result<Kind> Reader::peek() {
 }
 
 Status Reader::enter() {
-    if (depth_ >= max_depth) return fail(fault_at_next("recursion limit exceeded"));
+    if (depth_ >= kMaxDepth) return fail(fault_at_next("recursion limit exceeded"));
     ++depth_;
     ++pos_;
     first_ = true;
@@ -342,7 +342,7 @@ Result<std::string_view> Reader::scan_string() {
             run = pos_;
         } else if (c < 0x20) {
             ++pos_;
-            return fail(fault(control_in_string));
+            return fail(fault(kControlInString));
         } else if (auto s = scan_utf8(); !s) {
             return fail(s.error());
         }
@@ -426,10 +426,9 @@ Result<Number> Reader::scan_number() {
     // Few digits and a small power of ten: the one rounding of a division or product of two
     // exact doubles is the correctly rounded value.
     const std::int64_t scale = exponent - after_point;
-    if (exact_digits && digits <= max_exact_digits && scale >= -22 && scale <= 22) {
+    if (exact_digits && digits <= kMaxExactDigits && scale >= -22 && scale <= 22) {
         double value = static_cast<double>(digits);
-        value =
-            scale < 0 ? value / exact_powers_of_ten[-scale] : value * exact_powers_of_ten[scale];
+        value = scale < 0 ? value / kExactPowersOfTen[-scale] : value * kExactPowersOfTen[scale];
         return Number::of_double(negative ? -value : value);
     }
     double value = 0.0;
@@ -544,8 +543,8 @@ std::optional<double> Reader::scan_short_decimal() {
         if (fraction == 0) return std::nullopt;
     }
     if (p != end && (*p == 'e' || *p == 'E')) return std::nullopt;
-    if (whole + fraction > 19 || digits > max_exact_digits) return std::nullopt;
-    const double value = static_cast<double>(digits) / exact_powers_of_ten[fraction];
+    if (whole + fraction > 19 || digits > kMaxExactDigits) return std::nullopt;
+    const double value = static_cast<double>(digits) / kExactPowersOfTen[fraction];
     pos_ = static_cast<std::size_t>(p - text_.data());
     return negative ? -value : value;
 }

@@ -69,7 +69,7 @@ enum class Kind { null, boolean, number, string, array, object };
 class Reader {
   public:
     // Objects and arrays nest at most this deep; deeper input is "recursion limit exceeded".
-    static constexpr int max_depth = 128;
+    static constexpr int kMaxDepth = 128;
 
     explicit Reader(std::string_view text) : text_(text) {}
 
@@ -153,8 +153,9 @@ class Reader {
         if constexpr (size == 0) {
             return true;
         } else {
-            constexpr std::size_t piece = size >= 8 ? 8 : size >= 4 ? 4 : size >= 2 ? 2 : 1;
-            return std::memcmp(a, b, piece) == 0 && same_bytes<size - piece>(a + piece, b + piece);
+            constexpr std::size_t kPiece = size >= 8 ? 8 : size >= 4 ? 4 : size >= 2 ? 2 : 1;
+            return std::memcmp(a, b, kPiece) == 0 &&
+                   same_bytes<size - kPiece>(a + kPiece, b + kPiece);
         }
     }
 

@@ -43,7 +43,7 @@ Decimal shortest_decimal(double value) {
 }  // namespace
 
 void write_string(std::string_view text, std::string& out) {
-    static constexpr char hex[] = "0123456789abcdef";
+    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     std::size_t run = 0;
     for (std::size_t i = unescaped_end(text, 0); i < text.size(); i = unescaped_end(text, run)) {
@@ -52,7 +52,7 @@ void write_string(std::string_view text, std::string& out) {
         out.append(text.data() + run, i - run);
         run = i + 1;
         if (e == 'u') {
-            const char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            const char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
             out.append(u, 6);
         } else {
             const char s[2] = {'\\', e};

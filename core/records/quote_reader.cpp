@@ -15,7 +15,7 @@ namespace {
 // The grand total alone: texts are checked but not copied, and each item's quantity times
 // price is added as it is read.
 struct AddLineAmounts {
-    static constexpr bool keeps = false;
+    static constexpr bool kKeeps = false;
     double sum = 0.0;
 
     static bool text(json::Reader& r, std::string&) { return r.skip_string().has_value(); }

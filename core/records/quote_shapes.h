@@ -11,7 +11,7 @@ namespace rudi::json {
 // `code` is the one field that may be left out, in either form; it then reads as empty text.
 template <>
 struct RecordFields<LineItem> {
-    static constexpr auto fields = json::fields<LineItem>(
+    static constexpr auto kFields = json::fields<LineItem>(
         "struct LineItem", field("id", &LineItem::id),
         field("code", &LineItem::code, {.may_be_absent = true, .may_be_short = true}),
         field("item", &LineItem::item), field("supplier", &LineItem::supplier),
@@ -21,14 +21,14 @@ struct RecordFields<LineItem> {
 
 template <>
 struct RecordFields<QuoteSection> {
-    static constexpr auto fields = json::fields<QuoteSection>(
+    static constexpr auto kFields = json::fields<QuoteSection>(
         "struct QuoteSection", field("id", &QuoteSection::id), field("title", &QuoteSection::title),
         field("items", &QuoteSection::items));
 };
 
 template <>
 struct RecordFields<Quote> {
-    static constexpr auto fields = json::fields<Quote>(
+    static constexpr auto kFields = json::fields<Quote>(
         "struct Quote", field("id", &Quote::id), field("title", &Quote::title),
         field("code", &Quote::code), field("currency", &Quote::currency),
         field("createdAt", &Quote::createdAt), field("updatedAt", &Quote::updatedAt),
@@ -37,7 +37,7 @@ struct RecordFields<Quote> {
 
 template <>
 struct RecordFields<QuoteSummary> {
-    static constexpr auto fields = json::fields<QuoteSummary>(
+    static constexpr auto kFields = json::fields<QuoteSummary>(
         "struct QuoteSummary", field("id", &QuoteSummary::id), field("title", &QuoteSummary::title),
         field("code", &QuoteSummary::code), field("currency", &QuoteSummary::currency),
         field("grandTotal", &QuoteSummary::grandTotal),
@@ -46,7 +46,7 @@ struct RecordFields<QuoteSummary> {
 
 template <>
 struct RecordFields<QuoteTombstone> {
-    static constexpr auto fields =
+    static constexpr auto kFields =
         json::fields<QuoteTombstone>("struct QuoteTombstone", field("id", &QuoteTombstone::id),
                                      field("deletedAt", &QuoteTombstone::deletedAt));
 };

@@ -17,11 +17,11 @@ std::string fault_of(std::string_view text) {
     return quote ? "no fault" : quote.error();
 }
 
-constexpr std::string_view head =
+constexpr std::string_view kHead =
     R"("id":"q","title":"t","code":"c","currency":"EUR","createdAt":"a","updatedAt":"b")";
 
 std::string quote_with_items(std::string_view items) {
-    return "{" + std::string(head) + R"(,"sections":[{"id":"s","title":"S","items":[)" +
+    return "{" + std::string(kHead) + R"(,"sections":[{"id":"s","title":"S","items":[)" +
            std::string(items) + "]}]}";
 }
 
@@ -75,7 +75,7 @@ TEST(QuoteFromValue, FaultsNameTheFieldKindOrLengthWithoutPosition) {
         {R"({"id":"q","code":"c","createdAt":"a","updatedAt":"b","sections":[]})",
          "missing field `title`"},
         {R"({"title":"t"})", "missing field `id`"},
-        {"{" + std::string(head) + "}", "missing field `sections`"},
+        {"{" + std::string(kHead) + "}", "missing field `sections`"},
         // Keys are visited in byte order: createdAt comes before title.
         {R"({"title":5,"createdAt":null})", "invalid type: null, expected a string"},
         {R"({"id":"q","sections":"none"})", "invalid type: string \"none\", expected a sequence"},

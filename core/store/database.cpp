@@ -7,7 +7,7 @@ namespace rudi::store {
 Result<Connection> open_database(const AppHandle& app) {
     auto folder = app_data_dir(app);
     if (!folder) return fail(folder.error());
-    return Connection::open(*folder / database_file_name);
+    return Connection::open(*folder / kDatabaseFileName);
 }
 
 Result<Connection> open_database(const AppHandle& app, Durability durability) {

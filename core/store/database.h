@@ -10,7 +10,7 @@
 
 namespace rudi::store {
 
-inline constexpr std::string_view database_file_name = "rudi-quote.sqlite";
+inline constexpr std::string_view kDatabaseFileName = "rudi-quote.sqlite";
 
 // What a writing command's commits must survive once it has answered. Either way the file is
 // never left corrupt: the write-ahead log is checksummed frame by frame, and a power cut can

@@ -10,24 +10,24 @@
 namespace rudi::store {
 namespace {
 
-constexpr int open_flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                            SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-constexpr int busy_timeout_ms = 5000;
+constexpr int kBusyTimeoutMs = 5000;
 
 // A command's connection is normally the only one, so it rebuilds its index of the
 // write-ahead log by reading the whole log, and it never reuses a log that an earlier one
 // copied into the file: left to SQLite, the log would grow without end and every open would
 // read it all. So once a commit leaves this many pages in the log, they are copied into the
 // file and the log is emptied.
-constexpr int log_pages_before_copy = 32;
+constexpr int kLogPagesBeforeCopy = 32;
 
 int copy_long_log(void*, sqlite3* db, const char* name, int pages) {
-    if (pages < log_pages_before_copy) return SQLITE_OK;
+    if (pages < kLogPagesBeforeCopy) return SQLITE_OK;
     // The copy never waits: a reader in another process only puts it off to a later commit,
     // and a copy that fails leaves the log as it was.
     sqlite3_busy_timeout(db, 0);
     (void)sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    sqlite3_busy_timeout(db, busy_timeout_ms);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return SQLITE_OK;
 }
 
@@ -50,14 +50,14 @@ std::string_view storage_class_name(int type) {
 
 Result<Connection> Connection::open(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &db, open_flags, nullptr);
+    const int code = sqlite3_open_v2(file.c_str(), &db, kOpenFlags, nullptr);
     Connection connection(db);  // owns the handle even when the open failed
     if (code != SQLITE_OK) {
         std::string message = db != nullptr ? connection.error_message() : sqlite3_errstr(code);
         if ((code & 0xff) == SQLITE_CANTOPEN) message += ": " + file.string();
         return fail(std::move(message));
     }
-    sqlite3_busy_timeout(db, busy_timeout_ms);  // cannot fail on an open handle
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);  // cannot fail on an open handle
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_wal_hook(db, copy_long_log, nullptr);
     return connection;

@@ -20,7 +20,7 @@ constexpr int select_column(std::string_view statement, std::string_view column)
     }
 }
 
-inline constexpr std::string_view schema =
+inline constexpr std::string_view kSchema =
     "create table if not exists quotes (id text primary key, title text not null, code text not "
     "null, currency text not null, created_at text not null, updated_at text not null, data text "
     "not null); create index if not exists idx_quotes_updated_at on quotes(updated_at); create "
@@ -29,55 +29,55 @@ inline constexpr std::string_view schema =
 
 // The file keeps a write-ahead log: a write appends to it instead of making and deleting a
 // journal, and readers never wait for a writer.
-inline constexpr std::string_view journal_mode = "pragma journal_mode = wal";
+inline constexpr std::string_view kJournalMode = "pragma journal_mode = wal";
 
-inline constexpr std::string_view read_quote = "select data from quotes where id = ?1";
+inline constexpr std::string_view kReadQuote = "select data from quotes where id = ?1";
 
-inline constexpr std::string_view write_quote =
+inline constexpr std::string_view kWriteQuote =
     "insert into quotes (id, title, code, currency, created_at, updated_at, data) values (?1, ?2, "
     "?3, ?4, ?5, ?6, ?7) on conflict(id) do update set title = excluded.title, code = "
     "excluded.code, currency = excluded.currency, updated_at = excluded.updated_at, data = "
     "excluded.data";
 
-inline constexpr std::string_view summaries =
+inline constexpr std::string_view kSummaries =
     "select id, title, code, currency, updated_at, data from quotes order by updated_at desc";
-inline constexpr int summary_id = select_column(summaries, "id");
-inline constexpr int summary_title = select_column(summaries, "title");
-inline constexpr int summary_code = select_column(summaries, "code");
-inline constexpr int summary_currency = select_column(summaries, "currency");
-inline constexpr int summary_updated_at = select_column(summaries, "updated_at");
-inline constexpr int summary_data = select_column(summaries, "data");
-static_assert(summary_id >= 0 && summary_title >= 0 && summary_code >= 0 && summary_currency >= 0 &&
-              summary_updated_at >= 0 && summary_data >= 0);
+inline constexpr int kSummaryId = select_column(kSummaries, "id");
+inline constexpr int kSummaryTitle = select_column(kSummaries, "title");
+inline constexpr int kSummaryCode = select_column(kSummaries, "code");
+inline constexpr int kSummaryCurrency = select_column(kSummaries, "currency");
+inline constexpr int kSummaryUpdatedAt = select_column(kSummaries, "updated_at");
+inline constexpr int kSummaryData = select_column(kSummaries, "data");
+static_assert(kSummaryId >= 0 && kSummaryTitle >= 0 && kSummaryCode >= 0 && kSummaryCurrency >= 0 &&
+              kSummaryUpdatedAt >= 0 && kSummaryData >= 0);
 
-inline constexpr std::string_view all_quotes = "select data from quotes order by updated_at desc";
-inline constexpr int all_quotes_data = select_column(all_quotes, "data");
-static_assert(all_quotes_data >= 0);
+inline constexpr std::string_view kAllQuotes = "select data from quotes order by updated_at desc";
+inline constexpr int kAllQuotesData = select_column(kAllQuotes, "data");
+static_assert(kAllQuotesData >= 0);
 
-inline constexpr std::string_view tombstones =
+inline constexpr std::string_view kTombstones =
     "select id, deleted_at from quote_tombstones order by deleted_at";
-inline constexpr int tombstone_id = select_column(tombstones, "id");
-inline constexpr int tombstone_deleted_at = select_column(tombstones, "deleted_at");
-static_assert(tombstone_id >= 0 && tombstone_deleted_at >= 0);
+inline constexpr int kTombstoneId = select_column(kTombstones, "id");
+inline constexpr int kTombstoneDeletedAt = select_column(kTombstones, "deleted_at");
+static_assert(kTombstoneId >= 0 && kTombstoneDeletedAt >= 0);
 
-inline constexpr std::string_view local_updated_at = "select updated_at from quotes where id = ?1";
-inline constexpr int local_updated_at_column = select_column(local_updated_at, "updated_at");
-static_assert(local_updated_at_column >= 0);
+inline constexpr std::string_view kLocalUpdatedAt = "select updated_at from quotes where id = ?1";
+inline constexpr int kLocalUpdatedAtColumn = select_column(kLocalUpdatedAt, "updated_at");
+static_assert(kLocalUpdatedAtColumn >= 0);
 
-inline constexpr std::string_view local_version =
+inline constexpr std::string_view kLocalVersion =
     "select updated_at, data from quotes where id = ?1";
-inline constexpr int local_version_updated_at = select_column(local_version, "updated_at");
-inline constexpr int local_version_data = select_column(local_version, "data");
-static_assert(local_version_updated_at >= 0 && local_version_data >= 0);
+inline constexpr int kLocalVersionUpdatedAt = select_column(kLocalVersion, "updated_at");
+inline constexpr int kLocalVersionData = select_column(kLocalVersion, "data");
+static_assert(kLocalVersionUpdatedAt >= 0 && kLocalVersionData >= 0);
 
-inline constexpr std::string_view local_tombstone =
+inline constexpr std::string_view kLocalTombstone =
     "select deleted_at from quote_tombstones where id = ?1";
-inline constexpr int local_tombstone_deleted_at = select_column(local_tombstone, "deleted_at");
-static_assert(local_tombstone_deleted_at >= 0);
+inline constexpr int kLocalTombstoneDeletedAt = select_column(kLocalTombstone, "deleted_at");
+static_assert(kLocalTombstoneDeletedAt >= 0);
 
-inline constexpr std::string_view delete_quote = "delete from quotes where id = ?1";
+inline constexpr std::string_view kDeleteQuote = "delete from quotes where id = ?1";
 
-inline constexpr std::string_view record_tombstone =
+inline constexpr std::string_view kRecordTombstone =
     "insert into quote_tombstones (id, deleted_at) values (?1, ?2) on conflict(id) do update set "
     "deleted_at = excluded.deleted_at";
 

@@ -29,7 +29,7 @@ Status run(const Connection& connection, std::string_view sql,
 }
 
 Status write_quote(const Connection& connection, const Quote& quote, std::string_view data) {
-    return run(connection, sql::write_quote,
+    return run(connection, sql::kWriteQuote,
                {quote.id, quote.title, quote.code, quote.currency, quote.createdAt, quote.updatedAt,
                 data});
 }
@@ -37,8 +37,8 @@ Status write_quote(const Connection& connection, const Quote& quote, std::string
 // Deletes the quote row and records the tombstone, both in the caller's transaction.
 Status delete_with_tombstone(const Connection& connection, std::string_view id,
                              std::string_view deleted_at) {
-    if (auto removed = run(connection, sql::delete_quote, {id}); !removed) return removed;
-    return run(connection, sql::record_tombstone, {id, deleted_at});
+    if (auto removed = run(connection, sql::kDeleteQuote, {id}); !removed) return removed;
+    return run(connection, sql::kRecordTombstone, {id, deleted_at});
 }
 
 // What an incoming quote does to the stored one by the newer-or-equal rule. A lookup that
@@ -48,16 +48,16 @@ enum class Incoming { write, keep };
 
 Result<Incoming> compare_with_stored(const Connection& connection, const Quote& quote,
                                      std::string_view data) {
-    auto local = Statement::prepare(connection, sql::local_version, {quote.id});
+    auto local = Statement::prepare(connection, sql::kLocalVersion, {quote.id});
     if (!local) return fail(local.error());
     auto row = local->step();
     if (!row) return fail(row.error());
     if (!*row) return Incoming::write;
-    auto updated_at = local->column_text_view(sql::local_version_updated_at);
+    auto updated_at = local->column_text_view(sql::kLocalVersionUpdatedAt);
     if (!updated_at) return fail(updated_at.error());
     if (is_newer(*updated_at, quote.updatedAt)) return Incoming::keep;
     // The same version stored again would change no byte: it is not written.
-    if (*updated_at == quote.updatedAt && local->column_is_text(sql::local_version_data, data)) {
+    if (*updated_at == quote.updatedAt && local->column_is_text(sql::kLocalVersionData, data)) {
         return Incoming::keep;
     }
     return Incoming::write;
@@ -70,20 +70,20 @@ enum class Deletion { row_and_tombstone, tombstone, nothing };
 
 Result<Deletion> deletion_against_stored(const Connection& connection, std::string_view id,
                                          std::string_view deleted_at) {
-    auto local = Statement::prepare(connection, sql::local_updated_at, {id});
+    auto local = Statement::prepare(connection, sql::kLocalUpdatedAt, {id});
     if (!local) return fail(local.error());
     auto row = local->step();
     if (!row) return fail(row.error());
     if (*row) {
-        auto updated_at = local->column_text_view(sql::local_updated_at_column);
+        auto updated_at = local->column_text_view(sql::kLocalUpdatedAtColumn);
         if (!updated_at) return fail(updated_at.error());
         return is_newer(*updated_at, deleted_at) ? Deletion::nothing : Deletion::row_and_tombstone;
     }
-    auto tombstone = Statement::prepare(connection, sql::local_tombstone, {id});
+    auto tombstone = Statement::prepare(connection, sql::kLocalTombstone, {id});
     if (!tombstone) return fail(tombstone.error());
     auto recorded = tombstone->step();
     if (!recorded) return fail(recorded.error());
-    return *recorded && tombstone->column_is_text(sql::local_tombstone_deleted_at, deleted_at)
+    return *recorded && tombstone->column_is_text(sql::kLocalTombstoneDeletedAt, deleted_at)
                ? Deletion::nothing
                : Deletion::tombstone;
 }
@@ -105,11 +105,11 @@ Result<T> read_stored(const Statement& row, int index, Result<T> (*read)(std::st
 // pass that also checks it as UTF-8; any other is checked and read by the general rules, which
 // give every fault.
 Result<double> stored_quote_total(const Statement& row) {
-    auto bytes = row.column_text_bytes(sql::summary_data);
+    auto bytes = row.column_text_bytes(sql::kSummaryData);
     if (bytes) {
         if (auto total = written_quote_total(*bytes)) return *total;
     }
-    return read_stored(row, sql::summary_data, deserialize_quote_total);
+    return read_stored(row, sql::kSummaryData, deserialize_quote_total);
 }
 
 // The list shows the listed columns and the grand total: the stored quote is read for its
@@ -118,11 +118,11 @@ Result<QuoteSummary> read_quote_summary_row(const Statement& row) {
     auto total = stored_quote_total(row);
     if (!total) return fail(total.error());
     QuoteSummary summary;
-    const std::pair<int, std::string*> columns[] = {{sql::summary_id, &summary.id},
-                                                    {sql::summary_title, &summary.title},
-                                                    {sql::summary_code, &summary.code},
-                                                    {sql::summary_currency, &summary.currency},
-                                                    {sql::summary_updated_at, &summary.updatedAt}};
+    const std::pair<int, std::string*> columns[] = {{sql::kSummaryId, &summary.id},
+                                                    {sql::kSummaryTitle, &summary.title},
+                                                    {sql::kSummaryCode, &summary.code},
+                                                    {sql::kSummaryCurrency, &summary.currency},
+                                                    {sql::kSummaryUpdatedAt, &summary.updatedAt}};
     for (const auto& [index, field] : columns) {
         auto text = row.column_text(index);
         if (!text) return fail(text.error());
@@ -133,13 +133,13 @@ Result<QuoteSummary> read_quote_summary_row(const Statement& row) {
 }
 
 Result<Quote> read_quote_data_row(const Statement& row) {
-    return read_stored(row, sql::all_quotes_data, deserialize_quote);
+    return read_stored(row, sql::kAllQuotesData, deserialize_quote);
 }
 
 Result<QuoteTombstone> read_tombstone_row(const Statement& row) {
-    auto id = row.column_text(sql::tombstone_id);
+    auto id = row.column_text(sql::kTombstoneId);
     if (!id) return fail(id.error());
-    auto deleted_at = row.column_text(sql::tombstone_deleted_at);
+    auto deleted_at = row.column_text(sql::kTombstoneDeletedAt);
     if (!deleted_at) return fail(deleted_at.error());
     return QuoteTombstone{std::move(*id), std::move(*deleted_at)};
 }
@@ -168,14 +168,14 @@ Result<std::vector<Record>> list_rows(const AppHandle& app, std::string_view sql
 Status init_database(const AppHandle& app) {
     auto connection = open_database(app);
     if (!connection) return fail(connection.error());
-    if (auto logged = connection->execute_batch(sql::journal_mode); !logged) return logged;
-    return connection->execute_batch(sql::schema);
+    if (auto logged = connection->execute_batch(sql::kJournalMode); !logged) return logged;
+    return connection->execute_batch(sql::kSchema);
 }
 
 Result<Quote> load_quote(const AppHandle& app, const std::string& id) {
     auto connection = open_database(app);
     if (!connection) return fail(connection.error());
-    auto data = query_single_text(*connection, sql::read_quote, {id});
+    auto data = query_single_text(*connection, sql::kReadQuote, {id});
     if (!data) return fail(data.error());
     return deserialize_quote(*data);
 }
@@ -221,15 +221,15 @@ Status delete_quote(const AppHandle& app, const std::string& id) {
 }
 
 Result<std::vector<QuoteSummary>> list_quotes(const AppHandle& app) {
-    return list_rows<QuoteSummary>(app, sql::summaries, read_quote_summary_row);
+    return list_rows<QuoteSummary>(app, sql::kSummaries, read_quote_summary_row);
 }
 
 Result<std::vector<Quote>> list_all_quotes(const AppHandle& app) {
-    return list_rows<Quote>(app, sql::all_quotes, read_quote_data_row);
+    return list_rows<Quote>(app, sql::kAllQuotes, read_quote_data_row);
 }
 
 Result<std::vector<QuoteTombstone>> list_deleted_quotes(const AppHandle& app) {
-    return list_rows<QuoteTombstone>(app, sql::tombstones, read_tombstone_row);
+    return list_rows<QuoteTombstone>(app, sql::kTombstones, read_tombstone_row);
 }
 
 Status apply_remote_quote(const AppHandle& app, const Quote& quote) {
@@ -259,7 +259,7 @@ Status apply_remote_delete(const AppHandle& app, const std::string& id,
         case Deletion::nothing:
             return {};
         case Deletion::tombstone:
-            done = run(*connection, sql::record_tombstone, {id, deletedAt});
+            done = run(*connection, sql::kRecordTombstone, {id, deletedAt});
             break;
         case Deletion::row_and_tombstone:
             done = delete_with_tombstone(*connection, id, deletedAt);

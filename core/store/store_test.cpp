@@ -457,16 +457,16 @@ TEST_F(StoreTest, ALookupThatFailsFailsTheApplyInsteadOfWriting) {
 
 TEST_F(StoreTest, AKilledDeletionNeverLeavesAQuoteGoneWithoutItsTombstone) {
     init();
-    constexpr int quotes = 40;
-    constexpr int rounds = 25;
+    constexpr int kQuotes = 40;
+    constexpr int kRounds = 25;
     std::string data;
     serialize_quote(sample_quote("q", "2025-01-01"), data);
     std::mt19937 random(std::random_device{}());
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         {
             RawDatabase raw(database_file());
             raw.exec("begin; delete from quotes; delete from quote_tombstones");
-            for (int n = 0; n < quotes; ++n) {
+            for (int n = 0; n < kQuotes; ++n) {
                 raw.exec("insert into quotes values ('q" + std::to_string(n) +
                          "', 't', 'c', 'AED', 'x', '2025-01-01', '" + data + "')");
             }
@@ -479,7 +479,7 @@ TEST_F(StoreTest, AKilledDeletionNeverLeavesAQuoteGoneWithoutItsTombstone) {
         if (child == 0) {
             close(ready[0]);
             (void)!write(ready[1], "x", 1);
-            for (int n = 0; n < quotes; ++n) {
+            for (int n = 0; n < kQuotes; ++n) {
                 const std::string id = "q" + std::to_string(n);
                 if (n % 2 == 0)
                     (void)delete_quote(app_, id);
@@ -504,7 +504,7 @@ TEST_F(StoreTest, AKilledDeletionNeverLeavesAQuoteGoneWithoutItsTombstone) {
         const auto stones = raw.rows("select id from quote_tombstones");
         const std::set<std::string> present(rows.begin(), rows.end());
         const std::set<std::string> recorded(stones.begin(), stones.end());
-        for (int n = 0; n < quotes; ++n) {
+        for (int n = 0; n < kQuotes; ++n) {
             const std::string id = "q" + std::to_string(n);
             EXPECT_TRUE(present.contains(id) || recorded.contains(id))
                 << id << " is gone without a tombstone in round " << round;

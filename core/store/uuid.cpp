@@ -13,14 +13,14 @@ Result<std::string> new_uuid_v4() {
     bytes[6] = (bytes[6] & std::byte{0x0f}) | std::byte{0x40};  // version 4
     bytes[8] = (bytes[8] & std::byte{0x3f}) | std::byte{0x80};  // RFC 4122 variant
 
-    constexpr char digits[] = "0123456789abcdef";
+    constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
     text.reserve(36);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
         const auto value = std::to_integer<unsigned>(bytes[i]);
-        text += digits[value >> 4];
-        text += digits[value & 0x0f];
+        text += kDigits[value >> 4];
+        text += kDigits[value & 0x0f];
     }
     return text;
 }

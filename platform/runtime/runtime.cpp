@@ -35,10 +35,10 @@ struct Runtime::State {
     bool stopping = false;
 
     void work() {
-        pthread_setname_np(pthread_self(), worker_thread_name);
+        pthread_setname_np(pthread_self(), kWorkerThreadName);
         std::unique_lock lock(mutex);
         for (;;) {
-            task_queued.wait_for(lock, idle_limit, [this] { return !queue.empty() || stopping; });
+            task_queued.wait_for(lock, kIdleLimit, [this] { return !queue.empty() || stopping; });
             if (queue.empty() || stopping) {
                 --free_workers;
                 --workers;

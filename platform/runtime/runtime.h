@@ -9,10 +9,10 @@ namespace rudi::platform {
 // A small multi-threaded task runtime: a task that waits on the network never holds back
 // another, because a new worker starts whenever none is free. A worker that finds nothing to
 // do for two seconds ends, so a burst of tasks leaves no threads behind. Workers are named
-// worker_thread_name, so that a look at the process's threads tells them apart.
+// kWorkerThreadName, so that a look at the process's threads tells them apart.
 class Runtime {
   public:
-    static constexpr const char* worker_thread_name = "rudi-worker";
+    static constexpr const char* kWorkerThreadName = "rudi-worker";
 
     Runtime();
     // Waits for nothing: idle workers end, tasks not yet started are dropped, and a running
@@ -26,7 +26,7 @@ class Runtime {
     void spawn(std::function<void()> task);
 
   private:
-    static constexpr std::chrono::seconds idle_limit{2};
+    static constexpr std::chrono::seconds kIdleLimit{2};
     struct State;
     std::shared_ptr<State> state_;
 };

@@ -67,7 +67,7 @@ std::size_t worker_count() {
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
-        if (std::getline(comm, name) && name == Runtime::worker_thread_name) ++count;
+        if (std::getline(comm, name) && name == Runtime::kWorkerThreadName) ++count;
     }
     return count;
 }
@@ -84,22 +84,22 @@ bool eventually(Condition condition) {
 }
 
 TEST(Runtime, HungTasksHoldBackNoOtherTask) {
-    constexpr int hung_count = 4;
-    constexpr int quick_count = 200;
+    constexpr int kHungCount = 4;
+    constexpr int kQuickCount = 200;
     Gate gate;
     std::atomic<int> hung_runs{0};
-    std::array<std::atomic<int>, quick_count> quick_runs{};
-    Countdown hung_done(hung_count);
-    Countdown quick_done(quick_count);
+    std::array<std::atomic<int>, kQuickCount> quick_runs{};
+    Countdown hung_done(kHungCount);
+    Countdown quick_done(kQuickCount);
     Runtime runtime;
-    for (int i = 0; i < hung_count; ++i) {
+    for (int i = 0; i < kHungCount; ++i) {
         runtime.spawn([&] {
             gate.wait();
             ++hung_runs;
             hung_done.done();
         });
     }
-    for (int i = 0; i < quick_count; ++i) {
+    for (int i = 0; i < kQuickCount; ++i) {
         runtime.spawn([&, i] {
             ++quick_runs[i];
             quick_done.done();
@@ -109,8 +109,8 @@ TEST(Runtime, HungTasksHoldBackNoOtherTask) {
     gate.open();
     ASSERT_TRUE(hung_done.wait());
     ASSERT_TRUE(all_quick_done);
-    EXPECT_EQ(hung_runs.load(), hung_count);
-    for (int i = 0; i < quick_count; ++i) EXPECT_EQ(quick_runs[i].load(), 1) << "task " << i;
+    EXPECT_EQ(hung_runs.load(), kHungCount);
+    for (int i = 0; i < kQuickCount; ++i) EXPECT_EQ(quick_runs[i].load(), 1) << "task " << i;
 }
 
 TEST(Runtime, ATaskSpawnedWhileAllWorkersWaitStillRuns) {
@@ -132,16 +132,16 @@ TEST(Runtime, ATaskSpawnedWhileAllWorkersWaitStillRuns) {
 }
 
 TEST(Runtime, TasksSpawnedFromManyThreadsRunOnce) {
-    constexpr int threads = 8;
-    constexpr int per_thread = 100;
-    std::array<std::atomic<int>, threads * per_thread> runs{};
-    Countdown all_done(threads * per_thread);
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 100;
+    std::array<std::atomic<int>, kThreads * kPerThread> runs{};
+    Countdown all_done(kThreads * kPerThread);
     Runtime runtime;
     std::vector<std::thread> spawners;
-    for (int t = 0; t < threads; ++t) {
+    for (int t = 0; t < kThreads; ++t) {
         spawners.emplace_back([&, t] {
-            for (int i = 0; i < per_thread; ++i) {
-                runtime.spawn([&, index = t * per_thread + i] {
+            for (int i = 0; i < kPerThread; ++i) {
+                runtime.spawn([&, index = t * kPerThread + i] {
                     ++runs[index];
                     all_done.done();
                 });
@@ -154,19 +154,19 @@ TEST(Runtime, TasksSpawnedFromManyThreadsRunOnce) {
 }
 
 TEST(Runtime, ATaskMaySpawnAnother) {
-    constexpr int depth_wanted = 50;
+    constexpr int kDepthWanted = 50;
     std::atomic<int> depth{0};
     Countdown deepest(1);
     Runtime runtime;
     std::function<void()> step = [&] {
-        if (++depth < depth_wanted)
+        if (++depth < kDepthWanted)
             runtime.spawn(step);
         else
             deepest.done();
     };
     runtime.spawn(step);
     ASSERT_TRUE(deepest.wait());
-    EXPECT_EQ(depth.load(), depth_wanted);
+    EXPECT_EQ(depth.load(), kDepthWanted);
 }
 
 TEST(Runtime, WhatATaskThrowsEndsThatTaskAlone) {
@@ -200,12 +200,12 @@ TEST(Runtime, DestructionWaitsForNoRunningTask) {
 // A burst gives every waiting task a thread of its own; once the burst is over, the idle
 // workers end by themselves and none is left.
 TEST(Runtime, IdleWorkersEndAfterABurst) {
-    constexpr int burst = 300;
+    constexpr int kBurst = 300;
     Gate gate;
-    Countdown started(burst);
-    Countdown finished(burst);
+    Countdown started(kBurst);
+    Countdown finished(kBurst);
     Runtime runtime;
-    for (int i = 0; i < burst; ++i) {
+    for (int i = 0; i < kBurst; ++i) {
         runtime.spawn([&] {
             started.done();
             gate.wait();
@@ -217,7 +217,7 @@ TEST(Runtime, IdleWorkersEndAfterABurst) {
     gate.open();
     ASSERT_TRUE(all_started);
     ASSERT_TRUE(finished.wait());
-    EXPECT_GE(during, static_cast<std::size_t>(burst));
+    EXPECT_GE(during, static_cast<std::size_t>(kBurst));
     EXPECT_TRUE(eventually([&] { return worker_count() == 0; })) << worker_count() << " workers";
 
     // The runtime still serves after its workers have gone.

@@ -76,13 +76,13 @@ std::string_view content_type_for(std::string_view key) {
     struct Type {
         std::string_view extension, content_type;
     };
-    static constexpr Type types[] = {
+    static constexpr Type kTypes[] = {
         {".html", "text/html"},
         {".js", "text/javascript"},
         {".css", "text/css"},
         {".png", "image/png"},
     };
-    for (const auto& type : types)
+    for (const auto& type : kTypes)
         if (key.ends_with(type.extension)) return type.content_type;
     return "application/octet-stream";
 }

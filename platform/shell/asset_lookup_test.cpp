@@ -21,14 +21,14 @@ std::vector<unsigned char> brotli(std::string_view body) {
 // The five files of the front end's build, with small bodies that name themselves.
 class AssetLookup : public ::testing::Test {
   protected:
-    static constexpr std::string_view keys[] = {
+    static constexpr std::string_view kKeys[] = {
         "/index.html", "/assets/index-BpB3G7Ya.js", "/assets/index-ntkVCQVb.css",
         "/assets/core-DhEqZVGG.js", "/assets/rudi-logo-white-6dTJJ3Pv.png"};
 
     AssetLookup() {
-        for (auto key : keys) bodies.push_back(brotli("body of " + std::string(key)));
-        for (std::size_t i = 0; i < std::size(keys); ++i)
-            assets.push_back({keys[i], bodies[i], ("body of " + std::string(keys[i])).size()});
+        for (auto key : kKeys) bodies.push_back(brotli("body of " + std::string(key)));
+        for (std::size_t i = 0; i < std::size(kKeys); ++i)
+            assets.push_back({kKeys[i], bodies[i], ("body of " + std::string(kKeys[i])).size()});
         set = AssetSet{assets, {"sha256-core", "sha256-bundle"}};
     }
 

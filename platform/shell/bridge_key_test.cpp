@@ -8,13 +8,13 @@ namespace rudi::shell {
 namespace {
 
 TEST(BridgeKey, IsTwentyZ85CharactersAndNewAtEveryStart) {
-    constexpr std::string_view z85 =
+    constexpr std::string_view kZ85 =
         "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
     auto first = make_bridge_key();
     auto second = make_bridge_key();
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->size(), 20u);
-    EXPECT_EQ(first->find_first_not_of(z85), std::string::npos);
+    EXPECT_EQ(first->find_first_not_of(kZ85), std::string::npos);
     EXPECT_NE(*first, *second);
     EXPECT_TRUE(key_matches(*first, *first));
     EXPECT_FALSE(key_matches(*first, *second));

@@ -5,8 +5,8 @@
 
 namespace rudi::shell {
 
-Result<AdmittedCall> admit_message(std::string_view run_key, BridgeMessage message) {
-    if (!key_matches(run_key, message.key)) return fail(std::string(refused_key_message));
+Result<AdmittedCall> admit_message(std::string_view kRunKey, BridgeMessage message) {
+    if (!key_matches(kRunKey, message.key)) return fail(std::string(kRefusedKeyMessage));
     if (!message.command) return fail(command_not_found(""));
     return AdmittedCall{std::move(*message.command), std::move(message.args)};
 }

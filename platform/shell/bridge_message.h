@@ -10,7 +10,7 @@
 namespace rudi::shell {
 
 // The answer a refused message gets; no command runs for it.
-inline constexpr std::string_view refused_key_message = "invalid or missing invoke key";
+inline constexpr std::string_view kRefusedKeyMessage = "invalid or missing invoke key";
 
 // One message from the page as the web view delivered it: the key and the command name when
 // they were texts, and the arguments.
@@ -27,7 +27,7 @@ struct AdmittedCall {
 };
 
 // Checks the key before anything else; a message without a command name is refused too.
-Result<AdmittedCall> admit_message(std::string_view run_key, BridgeMessage message);
+Result<AdmittedCall> admit_message(std::string_view kRunKey, BridgeMessage message);
 
 // "Command <name> not found": the answer to a name that no command has.
 std::string command_not_found(std::string_view name);

@@ -7,7 +7,7 @@
 namespace rudi::shell {
 namespace {
 
-constexpr std::string_view run_key = "abcdefghij0123456789";
+constexpr std::string_view kRunKey = "abcdefghij0123456789";
 
 BridgeMessage message_with_key(std::optional<std::string> key) {
     return BridgeMessage{std::move(key), "list_quotes", json::Value(json::Object{})};
@@ -24,14 +24,14 @@ TEST(KeyCheck, RefusesEveryKeyButThisRunsOne) {
         "zyxwvutsrq9876543210",   // another run's key
     };
     for (const auto& key : refused) {
-        auto admitted = admit_message(run_key, message_with_key(key));
+        auto admitted = admit_message(kRunKey, message_with_key(key));
         ASSERT_FALSE(admitted) << key.value_or("<none>");
-        EXPECT_EQ(admitted.error(), refused_key_message);
+        EXPECT_EQ(admitted.error(), kRefusedKeyMessage);
     }
 }
 
 TEST(KeyCheck, AdmitsThisRunsKeyWithItsCommandAndArguments) {
-    auto admitted = admit_message(run_key, message_with_key(std::string(run_key)));
+    auto admitted = admit_message(kRunKey, message_with_key(std::string(kRunKey)));
     ASSERT_TRUE(admitted);
     EXPECT_EQ(admitted->command, "list_quotes");
     EXPECT_TRUE(std::get<json::Value>(admitted->args).is_object());
@@ -40,14 +40,14 @@ TEST(KeyCheck, AdmitsThisRunsKeyWithItsCommandAndArguments) {
 TEST(KeyCheck, ComesBeforeTheCommandName) {
     const std::optional<std::string> commands[] = {std::nullopt, "list_quotes", "no_such_command"};
     for (const auto& command : commands) {
-        auto admitted = admit_message(run_key, BridgeMessage{"zyxwvutsrq9876543210", command, {}});
+        auto admitted = admit_message(kRunKey, BridgeMessage{"zyxwvutsrq9876543210", command, {}});
         ASSERT_FALSE(admitted) << command.value_or("<none>");
-        EXPECT_EQ(admitted.error(), refused_key_message);
+        EXPECT_EQ(admitted.error(), kRefusedKeyMessage);
     }
 }
 
 TEST(KeyCheck, RefusesAKeyedMessageWithoutCommandName) {
-    auto admitted = admit_message(run_key, BridgeMessage{std::string(run_key), std::nullopt, {}});
+    auto admitted = admit_message(kRunKey, BridgeMessage{std::string(kRunKey), std::nullopt, {}});
     ASSERT_FALSE(admitted);
     EXPECT_EQ(admitted.error(), "Command  not found");
 }

@@ -7,7 +7,7 @@ namespace rudi::shell {
 namespace {
 
 // @ORIGIN@, @KEY@, @CHANNEL@, @BRIDGE@ and @FLAG@ are replaced by JSON string literals.
-constexpr std::string_view script_template = R"js((function () {
+constexpr std::string_view kScriptTemplate = R"js((function () {
   if (location.protocol + '//' + location.host !== @ORIGIN@) return;
   var key = @KEY@;
   var channelName = @CHANNEL@;
@@ -140,14 +140,14 @@ void replace_all(std::string& text, std::string_view marker, std::string_view li
 
 }  // namespace
 
-std::string bridge_script(std::string_view run_key, std::string_view page_origin) {
-    std::string script(script_template);
+std::string bridge_script(std::string_view kRunKey, std::string_view page_origin) {
+    std::string script(kScriptTemplate);
     replace_all(script, "@ORIGIN@", page_origin);
-    replace_all(script, "@CHANNEL@", message_channel_name);
-    replace_all(script, "@BRIDGE@", bridge_object_name);
-    replace_all(script, "@FLAG@", desktop_flag_name);
+    replace_all(script, "@CHANNEL@", kMessageChannelName);
+    replace_all(script, "@BRIDGE@", kBridgeObjectName);
+    replace_all(script, "@FLAG@", kDesktopFlagName);
     // Last: Z85 has "@" and capitals, so a key may itself read like a marker.
-    replace_all(script, "@KEY@", run_key);
+    replace_all(script, "@KEY@", kRunKey);
     return script;
 }
 

@@ -26,12 +26,12 @@ TEST(BridgeScript, CarriesTheKeyAndTheOriginOnce) {
 
 TEST(BridgeScript, KeepsAKeyThatReadsLikeAMarker) {
     // Z85 keys may hold "@" and capitals, so a key can spell the script's own markers.
-    constexpr std::string_view keys[] = {
+    constexpr std::string_view kKeys[] = {
         "@CHANNEL@@FLAG@abcde",
         "@BRIDGE@@ORIGIN@0123",
         "ab@KEY@cd@FLAG@12345",
     };
-    for (auto key : keys) {
+    for (auto key : kKeys) {
         std::string script = bridge_script(key, "rudi://localhost");
         EXPECT_EQ(count(script, "\"" + std::string(key) + "\""), 1u) << key;
         EXPECT_EQ(count(script, "\"rudi\""), 1u) << key;  // the channel name

@@ -25,7 +25,7 @@ struct Answer {
 };
 
 // The failure of a call that memory ran out for before its command could answer otherwise.
-inline constexpr std::string_view out_of_memory_message = "Out of memory";
+inline constexpr std::string_view kOutOfMemoryMessage = "Out of memory";
 
 // Called exactly once, from any thread; the shell posts the answer back to the main loop.
 using ReplyHandle = std::function<void(Answer)>;
@@ -41,7 +41,7 @@ struct CommandCall {
 };
 
 // The answer of a call that did not run because an earlier call of its series had failed.
-inline constexpr std::string_view series_stopped_message =
+inline constexpr std::string_view kSeriesStoppedMessage =
     "Not run: an earlier call of its series failed";
 
 }  // namespace rudi

@@ -14,7 +14,7 @@ class FailedSeries {
     void add(const std::string& series) {
         std::lock_guard lock(mutex_);
         if (std::ranges::find(names_, series) != names_.end()) return;
-        if (names_.size() == remembered) names_.pop_front();
+        if (names_.size() == kRemembered) names_.pop_front();
         names_.push_back(series);
     }
     bool contains(const std::string& series) const {
@@ -23,7 +23,7 @@ class FailedSeries {
     }
 
   private:
-    static constexpr std::size_t remembered = 64;
+    static constexpr std::size_t kRemembered = 64;
     mutable std::mutex mutex_;
     std::deque<std::string> names_;
 };
@@ -49,7 +49,7 @@ void CommandQueue::run(CommandCall call) {
         return;
     }
     if (failed_->contains(call.series)) {
-        call.reply(Answer{false, {}, std::string(series_stopped_message)});
+        call.reply(Answer{false, {}, std::string(kSeriesStoppedMessage)});
         return;
     }
     call.reply = [failed = failed_, series = call.series,

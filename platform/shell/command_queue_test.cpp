@@ -66,7 +66,7 @@ TEST(CommandQueue, ASeriesStopsAtItsFirstFailureAndOtherCallsRunOn) {
     queue.submit(series_call("no series", "", answers));
     queue.submit(series_call("fourth", "sync-1", answers));
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "fail second", "other series", "no series"}));
-    const std::string stopped(series_stopped_message);
+    const std::string stopped(kSeriesStoppedMessage);
     EXPECT_EQ(answers,
               (std::vector<std::string>{"first: ok", "fail second: database or disk is full",
                                         "third: " + stopped, "other series: ok", "no series: ok",
@@ -89,7 +89,7 @@ TEST(CommandQueue, AFailureAnsweredLaterFromAnotherThreadStopsTheCallsAfterIt) {
     queue.submit(series_call("after the answer", "sync-1", answers));
     EXPECT_EQ(answers, (std::vector<std::string>{
                            "before the answer: ok", "fail on the runtime: timed out",
-                           "after the answer: " + std::string(series_stopped_message)}));
+                           "after the answer: " + std::string(kSeriesStoppedMessage)}));
 }
 
 }  // namespace

@@ -25,15 +25,15 @@ namespace rudi::shell {
 
 namespace {
 
-constexpr const char* local_scheme = "rudi";
-constexpr const char* local_origin = "rudi://localhost/";
+constexpr const char* kLocalScheme = "rudi";
+constexpr const char* kLocalOrigin = "rudi://localhost/";
 
 // WebKit makes a reply's value from the script context in which WebKit itself made the
 // message, and drops that shared context after ten seconds without use: a reply made later
 // in the message's context reaches the page as undefined. Within this age the message's
 // context is still WebKit's; an older answer first asks the page for a value, which comes in
 // WebKit's current context.
-constexpr gint64 message_context_safe_age_us = 5 * G_USEC_PER_SEC;
+constexpr gint64 kMessageContextSafeAgeUs = 5 * G_USEC_PER_SEC;
 
 struct MainPage;
 
@@ -50,7 +50,7 @@ struct ReplySlot {
         g_object_unref(context);
     }
     bool message_context_is_current() const {
-        return g_get_monotonic_time() - received_at < message_context_safe_age_us;
+        return g_get_monotonic_time() - received_at < kMessageContextSafeAgeUs;
     }
     void send_in(JSCContext* current) {
         JSCValue* value = jsc_value_new_string(current, envelope->c_str());
@@ -167,7 +167,7 @@ class PendingReply {
 // that answer, the call stays unanswered rather than ending the process.
 void answer_out_of_memory(const ReplyHandle& reply) noexcept {
     try {
-        if (reply) reply(Answer{false, {}, std::string(out_of_memory_message)});
+        if (reply) reply(Answer{false, {}, std::string(kOutOfMemoryMessage)});
     } catch (...) {
     }
 }
@@ -183,7 +183,7 @@ struct ShellState {
           setup(setup_hook),
           handler(command_handler),
           queue([this](CommandCall call) { run_call(*this, std::move(call)); }),
-          origin(app_context.dev_server_url.value_or(local_origin)) {
+          origin(app_context.dev_server_url.value_or(kLocalOrigin)) {
         if (!origin.ends_with('/')) origin += '/';
     }
 
@@ -265,7 +265,7 @@ bool shows_own_origin(const ShellState& state) {
 
 void take_message(ShellState& state, JSCValue* message, const ReplyHandle& answer) {
     if (!jsc_value_is_object(message) || !shows_own_origin(state)) {
-        answer(Answer{false, "", std::string(refused_key_message)});
+        answer(Answer{false, "", std::string(kRefusedKeyMessage)});
         return;
     }
     // The key is checked before the arguments are even read.
@@ -329,7 +329,7 @@ Result<ServedAsset> served_asset(const ShellState& state, const char* path) {
         if (!body) return fail(body.error());
         return ServedAsset{std::move(*body), std::string(content_type_for(asset->key))};
     } catch (...) {
-        return fail(std::string(out_of_memory_message));
+        return fail(std::string(kOutOfMemoryMessage));
     }
 }
 
@@ -434,20 +434,20 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
         },
         nullptr);
 }
-constexpr bool automation = true;
+constexpr bool kAutomation = true;
 #else
-constexpr bool automation = false;
+constexpr bool kAutomation = false;
 #endif
 
 void create_web_context(ShellState& state) {
     WebKitWebsiteDataManager* manager = persistent_data_manager(state.context.identifier);
     state.web_context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
-    webkit_web_context_register_uri_scheme(state.web_context, local_scheme, serve_asset, &state,
+    webkit_web_context_register_uri_scheme(state.web_context, kLocalScheme, serve_asset, &state,
                                            nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(state.web_context);
-    webkit_security_manager_register_uri_scheme_as_secure(security, local_scheme);
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, local_scheme);
+    webkit_security_manager_register_uri_scheme_as_secure(security, kLocalScheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kLocalScheme);
 #ifdef RUDI_AUTOMATION
     webkit_web_context_set_automation_allowed(state.web_context, TRUE);
     g_signal_connect(state.web_context, "automation-started", G_CALLBACK(on_automation_started),
@@ -466,7 +466,7 @@ void create_content_manager(ShellState& state) {
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
     webkit_user_content_manager_add_script(state.content, script);
     webkit_user_script_unref(script);
-    std::string channel(message_channel_name);
+    std::string channel(kMessageChannelName);
     webkit_user_content_manager_register_script_message_handler_with_reply(
         state.content, channel.c_str(), nullptr);
     std::string signal = "script-message-with-reply-received::" + channel;
@@ -505,7 +505,7 @@ void create_main_window(ShellState& state) {
     // WebKitGTK binds no zoom keys, so zoom hot keys stay off without a setting.
     state.view = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context, "user-content-manager",
-        state.content, "settings", settings, "is-controlled-by-automation", automation, nullptr));
+        state.content, "settings", settings, "is-controlled-by-automation", kAutomation, nullptr));
     g_object_unref(settings);
     state.page->view = state.view;
     g_signal_connect(state.view, "create", G_CALLBACK(on_create), &state);

@@ -6,7 +6,7 @@
 namespace rudi::shell {
 
 namespace {
-constexpr std::string_view alphabet =
+constexpr std::string_view kAlphabet =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
 }
 
@@ -19,7 +19,7 @@ std::string z85_encode(std::span<const unsigned char> bytes) {
                               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
         char digits[5];
         for (int i = 4; i >= 0; --i) {
-            digits[i] = alphabet[group % 85];
+            digits[i] = kAlphabet[group % 85];
             group /= 85;
         }
         out.append(digits, 5);

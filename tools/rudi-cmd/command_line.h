@@ -15,7 +15,7 @@ struct CommandLine {
     std::optional<std::string> save_as;
 };
 
-inline constexpr const char* usage = "usage: rudi-cmd NAME [ARGS_JSON] [--save-as PATH]";
+inline constexpr const char* kUsage = "usage: rudi-cmd NAME [ARGS_JSON] [--save-as PATH]";
 
 // The words after the program's name; a fault names what is wrong with them.
 Result<CommandLine> parse_command_line(std::span<const char* const> words);

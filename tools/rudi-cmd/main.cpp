@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int exit_success = 0;
-constexpr int exit_failure = 1;
-constexpr int exit_usage = 2;
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 
 void write_line(std::FILE* stream, std::string line) {
     line += '\n';
@@ -31,8 +31,8 @@ void write_line(std::FILE* stream, std::string line) {
 
 int usage_fault(std::string_view fault) {
     write_line(stderr, "rudi-cmd: " + std::string(fault));
-    write_line(stderr, rudi::tools::usage);
-    return exit_usage;
+    write_line(stderr, rudi::tools::kUsage);
+    return kExitUsage;
 }
 
 // ARGS_JSON "-": the arguments come on standard input, which takes texts of any size (one
@@ -49,10 +49,10 @@ rudi::Result<std::string> read_standard_input() {
 int answered(const rudi::Answer& answer) {
     if (!answer.ok) {
         write_line(stdout, rudi::result_json(answer.message));
-        return exit_failure;
+        return kExitFailure;
     }
     write_line(stdout, answer.json);
-    return exit_success;
+    return kExitSuccess;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     // answer that matters.
     platform::Runtime runtime;
     tools::FixedSaveDialog save_dialog(line->save_as);
-    const AppHandle app{.identifier = std::string(application_identifier),
+    const AppHandle app{.identifier = std::string(kApplicationIdentifier),
                         .save_dialog = &save_dialog,
                         .runtime = &runtime};
 

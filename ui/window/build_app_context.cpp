@@ -12,7 +12,7 @@ shell::WindowDefinition main_window() {
     shell::WindowDefinition window;
     window.label = "main";
     window.page = "index.html";
-    window.title = std::string(product_name);
+    window.title = std::string(kProductName);
     window.width = 1440;
     window.height = 900;
     window.min_width = 1180;
@@ -24,15 +24,15 @@ shell::WindowDefinition main_window() {
 }  // namespace
 
 Result<shell::AppDefinition> build_app_context(shell::AssetSet assets) {
-    auto version = parse_release_version(version_text);
+    auto version = parse_release_version(kVersionText);
     if (!version) return fail(version.error());
     shell::AppDefinition context;
-    context.product_name = std::string(product_name);
+    context.product_name = std::string(kProductName);
     context.version = *version;
-    context.identifier = std::string(application_identifier);
-    context.package = {std::string(product_name), std::string(version_text),
-                       std::string(package_author), std::string(package_description),
-                       std::string(package_name)};
+    context.identifier = std::string(kApplicationIdentifier);
+    context.package = {std::string(kProductName), std::string(kVersionText),
+                       std::string(kPackageAuthor), std::string(kPackageDescription),
+                       std::string(kPackageName)};
     context.window = main_window();
     context.assets = assets;
     context.window_icon_rgba = window_icon_rgba();

@@ -7,9 +7,9 @@
 namespace rudi::ui {
 
 // Who the program is; its version and identifier come from project() (base/project_identity.h).
-inline constexpr std::string_view product_name = "RUDI Quote";
-inline constexpr std::string_view package_name = "rudi-quote";
-inline constexpr std::string_view package_description = "RUDI Quote desktop app";
-inline constexpr std::string_view package_author = "RUDI";
+inline constexpr std::string_view kProductName = "RUDI Quote";
+inline constexpr std::string_view kPackageName = "rudi-quote";
+inline constexpr std::string_view kPackageDescription = "RUDI Quote desktop app";
+inline constexpr std::string_view kPackageAuthor = "RUDI";
 
 }  // namespace rudi::ui

@@ -3,12 +3,12 @@
 namespace rudi::ui {
 
 namespace {
-constexpr unsigned char pixels[] = {
+constexpr unsigned char kPixels[] = {
 #include "ui/window/window_icon_rgba.inc"
 };
-static_assert(sizeof(pixels) == 32 * 32 * 4);
+static_assert(sizeof(kPixels) == 32 * 32 * 4);
 }  // namespace
 
-std::span<const unsigned char> window_icon_rgba() { return pixels; }
+std::span<const unsigned char> window_icon_rgba() { return kPixels; }
 
 }  // namespace rudi::ui
