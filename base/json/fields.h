@@ -37,14 +37,18 @@ struct FieldRules {
 };
 
 template <class Record, class T>
+using MemberOf = T Record::*;
+
+template <class Record, class T>
 struct Field {
     std::string_view key;
-    T Record::*member;
+    MemberOf<Record, T> member;
     FieldRules rules;
 };
 
 template <class Record, class T>
-constexpr Field<Record, T> field(std::string_view key, T Record::*member, FieldRules rules = {}) {
+constexpr Field<Record, T> field(std::string_view key, MemberOf<Record, T> member,
+                                 FieldRules rules = {}) {
     return {key, member, rules};
 }
 
@@ -83,10 +87,10 @@ constexpr Fields<Record, T...> fields(std::string_view name, Field<Record, T>...
 template <class Record>
 struct RecordFields;
 
+template <class T, class = void>
+inline constexpr bool has_fields = false;
 template <class T>
-concept HasFields = requires {
-    RecordFields<T>::kFields;
-};
+inline constexpr bool has_fields<T, std::void_t<decltype(RecordFields<T>::kFields)>> = true;
 
 template <class Record>
 inline constexpr const auto& fields_of = RecordFields<Record>::kFields;
@@ -103,16 +107,36 @@ constexpr auto& member(Record& record) {
     return record.*std::get<I>(fields_of<std::remove_const_t<Record>>.list).member;
 }
 
-// Calls f(std::integral_constant<std::size_t, I>) for the field whose index is `field`.
+// The fields one by one: f(std::integral_constant<std::size_t, I>) for every field I in order
+// (for_each_field), the same while f says true (every_field), or for the field whose index is
+// `field` alone (with_field_index, which gives f's answer).
+template <class Record, class F, std::size_t... I>
+constexpr void for_each_field(F& f, std::index_sequence<I...>) {
+    (f(std::integral_constant<std::size_t, I>{}), ...);
+}
 template <class Record, class F>
-constexpr decltype(auto) with_field_index(std::size_t field, F&& f) {
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        using Answer = decltype(f(std::integral_constant<std::size_t, 0>{}));
-        Answer answer{};
-        ((field == I && (answer = f(std::integral_constant<std::size_t, I>{}), true)) || ...);
-        return answer;
-    }
-    (std::make_index_sequence<field_count<Record>>{});
+constexpr void for_each_field(F&& f) {
+    for_each_field<Record>(f, std::make_index_sequence<field_count<Record>>{});
+}
+
+template <class Record, class F, std::size_t... I>
+constexpr bool every_field(F& f, std::index_sequence<I...>) {
+    return (f(std::integral_constant<std::size_t, I>{}) && ...);
+}
+template <class Record, class F>
+constexpr bool every_field(F&& f) {
+    return every_field<Record>(f, std::make_index_sequence<field_count<Record>>{});
+}
+
+template <class Record, class F, std::size_t... I>
+constexpr auto with_field_index(std::size_t field, F& f, std::index_sequence<I...>) {
+    decltype(f(std::integral_constant<std::size_t, 0>{})) answer{};
+    ((field == I && (answer = f(std::integral_constant<std::size_t, I>{}), true)) || ...);
+    return answer;
+}
+template <class Record, class F>
+constexpr auto with_field_index(std::size_t field, F&& f) {
+    return with_field_index<Record>(field, f, std::make_index_sequence<field_count<Record>>{});
 }
 
 // Field I's key as the written form spells it, with what comes before and after it: `{"id":`

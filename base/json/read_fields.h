@@ -69,7 +69,7 @@ Status read_field_value(Reader& r, T& out, Slot* gather) {
         }
         return read_list(r, out, read_element);
     } else {
-        static_assert(HasFields<T>, "a field of this type cannot be read");
+        static_assert(has_fields<T>, "a field of this type cannot be read");
         return read_fields_into(r, out);
     }
 }
@@ -77,11 +77,12 @@ Status read_field_value(Reader& r, T& out, Slot* gather) {
 template <class Record>
 Status read_fields_into(Reader& r, Record& record, Scratch<Record>* scratch) {
     const auto read_field = [scratch](Reader& reader, Record& into, std::size_t field) {
-        return with_field_index<Record>(field, [&](auto index) -> Status {
+        const auto read_value = [&](auto index) -> Status {
             constexpr std::size_t kField = decltype(index)::value;
             return read_field_value(reader, member<kField>(into),
                                     scratch ? &std::get<kField>(*scratch) : nullptr);
-        });
+        };
+        return with_field_index<Record>(field, read_value);
     };
     return read_record_into(r, shape_of<Record>, record, read_field);
 }
@@ -126,16 +127,17 @@ Status field_value_from(const Value& v, T& out) {
         using Element = typename T::value_type;
         return list_from_value(v, out, fields_from_value<Element>);
     } else {
-        static_assert(HasFields<T>, "a field of this type cannot be read");
+        static_assert(has_fields<T>, "a field of this type cannot be read");
         return read_into(fields_from_value<T>(v), out);
     }
 }
 
 template <class Record>
 Status field_from(const Value& v, Record& record, std::size_t field) {
-    return with_field_index<Record>(field, [&](auto index) -> Status {
+    const auto read_value = [&](auto index) -> Status {
         return field_value_from(v, member<decltype(index)::value>(record));
-    });
+    };
+    return with_field_index<Record>(field, read_value);
 }
 
 template <class Record>
@@ -238,21 +240,20 @@ bool read_written_value(Reader& r, T& out, Sink& sink, Slot* gather) {
             return true;
         }
     } else {
-        static_assert(HasFields<T>, "a field of this type cannot be read");
+        static_assert(has_fields<T>, "a field of this type cannot be read");
         return read_written_fields(r, out, sink);
     }
 }
 
 template <class Record, class Sink>
 bool read_written_fields(Reader& r, Record& record, Sink& sink, Scratch<Record>* scratch) {
-    const bool fields_read = [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return ((r.consume(written_key<Record, I>) &&
-                 read_written_value(r, member<I>(record), sink,
-                                    scratch ? &std::get<I>(*scratch) : nullptr)) &&
-                ...);
-    }
-    (std::make_index_sequence<field_count<Record>>{});
-    return fields_read && r.consume("}");
+    const auto read_field = [&](auto index) {
+        constexpr std::size_t kField = decltype(index)::value;
+        return r.consume(written_key<Record, kField>) &&
+               read_written_value(r, member<kField>(record), sink,
+                                  scratch ? &std::get<kField>(*scratch) : nullptr);
+    };
+    return every_field<Record>(read_field) && r.consume("}");
 }
 
 }  // namespace rudi::json

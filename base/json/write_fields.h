@@ -40,19 +40,20 @@ void write_field_value(const T& value, std::string& out) {
         }
         out += ']';
     } else {
-        static_assert(HasFields<T>, "a field of this type cannot be written");
+        static_assert(has_fields<T>, "a field of this type cannot be written");
         write_fields(value, out);
     }
 }
 
 template <class Record>
 void write_fields(const Record& record, std::string& out) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((out.append(written_key<Record, I>.data(), written_key<Record, I>.size()),
-          write_field_value(member<I>(record), out)),
-         ...);
-    }
-    (std::make_index_sequence<field_count<Record>>{});
+    const auto write_field = [&](auto index) {
+        constexpr std::size_t kField = decltype(index)::value;
+        constexpr const auto& kKey = written_key<Record, kField>;
+        out.append(kKey.data(), kKey.size());
+        write_field_value(member<kField>(record), out);
+    };
+    for_each_field<Record>(write_field);
     out += '}';
 }
 
