@@ -115,8 +115,9 @@ describe('a quote of thousands of line items', () => {
     await editor.evaluate((scroller) => {
       scroller.scrollTop = scroller.scrollHeight / 2;
     });
+    // Once scrolled away, only the focused first row and the one beside it stay drawn.
     await tab.waitForFunction(
-      () => ![...document.querySelectorAll('input[aria-label="Item"]')].some((input) => input.value === 'long item 2'),
+      () => ![...document.querySelectorAll('input[aria-label="Item"]')].some((input) => input.value === 'long item 3'),
     );
     await tab.keyboard.type('40');
     const total = await longSection.locator('.section-total').textContent();
@@ -127,17 +128,25 @@ describe('a quote of thousands of line items', () => {
     assert.equal(await longSection.getByLabel('Qty').first().inputValue(), '40');
   });
 
-  it('moves Tab on into rows that were not drawn when it started', async () => {
+  // A busy machine may handle many keys before it paints a frame and tells the page of the
+  // scrolling that the focus caused: the scroll events are held back here for the whole walk.
+  it('moves Tab on into rows that were not drawn when it started, before any scroll event', async () => {
     const rows = 40;
     await longSection.getByLabel('Code').first().focus();
     const stopsPerRow = await longSection
       .locator('.item-row')
       .first()
       .evaluate((row) => row.querySelectorAll('input, button').length);
+    await tab.evaluate(() => {
+      window.holdScrollEvents = (event) => event.stopImmediatePropagation();
+      window.addEventListener('scroll', window.holdScrollEvents, { capture: true });
+    });
     for (let press = 0; press < rows * stopsPerRow; press += 1) {
       await tab.keyboard.press('Tab');
     }
-    assert.equal(await focusedValue(tab), `BQ-${String(rows + 1).padStart(4, '0')}`);
+    const focused = await focusedValue(tab);
+    await tab.evaluate(() => window.removeEventListener('scroll', window.holdScrollEvents, { capture: true }));
+    assert.equal(focused, `BQ-${String(rows + 1).padStart(4, '0')}`);
   });
 
   it('draws the rows of a section that moves up when a long section above it goes', async () => {

@@ -18,12 +18,16 @@ describe('rowsInView', () => {
 
 describe('rowsToDraw', () => {
   it.each([
-    { case: 'the span alone', kept: -1, count: 10, rows: [3, 4, 5] },
-    { case: 'a kept row inside the span', kept: 4, count: 10, rows: [3, 4, 5] },
-    { case: 'a kept row before the span', kept: 0, count: 10, rows: [0, 3, 4, 5] },
-    { case: 'a kept row after the span', kept: 9, count: 10, rows: [3, 4, 5, 9] },
-    { case: 'a list that has become shorter than the span', kept: -1, count: 4, rows: [3] },
-  ])('$case', ({ kept, count, rows }) => {
-    expect(rowsToDraw({ first: 3, end: 6 }, kept, count)).toEqual(rows);
+    { case: 'the span alone', focused: -1, count: 10, rows: [3, 4, 5] },
+    { case: 'a focused row inside the span', focused: 4, count: 10, rows: [3, 4, 5] },
+    { case: 'a focused row at the end of the span', focused: 5, count: 10, rows: [3, 4, 5, 6] },
+    { case: 'a focused row at the start of the span', focused: 3, count: 10, rows: [2, 3, 4, 5] },
+    { case: 'a focused row before the span', focused: 0, count: 10, rows: [0, 1, 3, 4, 5] },
+    { case: 'a focused row after the span', focused: 8, count: 10, rows: [3, 4, 5, 7, 8, 9] },
+    { case: 'a focused last row', focused: 9, count: 10, rows: [3, 4, 5, 8, 9] },
+    { case: 'a list that has become shorter than the span', focused: -1, count: 4, rows: [3] },
+    { case: 'a list that ends before the span', focused: 1, count: 2, rows: [0, 1] },
+  ])('$case', ({ focused, count, rows }) => {
+    expect(rowsToDraw({ first: 3, end: 6 }, focused, count)).toEqual(rows);
   });
 });

@@ -21,19 +21,23 @@ export function rowsInView(listTop: number, viewHeight: number, rowHeight: numbe
   return { first: clamp(first), end: clamp(end) };
 }
 
-// The indices of `span` below `count` in order, with `kept` among them wherever it lies. The
+// The indices of `span` below `count` in order, and the focused row with the row on each side of
+// it wherever it lies. The focus draws its neighbours at once, so Tab and Shift+Tab find the
+// next row there even before a scroll event has told where the focus moved the window. The
 // span may still be the one of a longer list: it is measured again once the rows are drawn.
-export function rowsToDraw(span: RowSpan, kept: number, count: number): number[] {
+export function rowsToDraw(span: RowSpan, focused: number, count: number): number[] {
   const rows: number[] = [];
   const end = Math.min(span.end, count);
-  if (kept >= 0 && kept < span.first) {
-    rows.push(kept);
+  const nearFirst = focused < 0 ? 0 : Math.max(0, focused - 1);
+  const nearEnd = focused < 0 ? 0 : Math.min(count, focused + 2);
+  for (let row = nearFirst; row < Math.min(nearEnd, span.first); row += 1) {
+    rows.push(row);
   }
   for (let row = span.first; row < end; row += 1) {
     rows.push(row);
   }
-  if (kept >= end) {
-    rows.push(kept);
+  for (let row = Math.max(nearFirst, end); row < nearEnd; row += 1) {
+    rows.push(row);
   }
   return rows;
 }
