@@ -33,17 +33,34 @@ USERS = [
 ]
 
 # Every new text that the sidebar's status line shows from now on, in order, repeats dropped.
+# Records each new text of the status line, and whether Save, once seen busy, was seen free
+# again. The page may draw a Save and the whole sync it starts in one step (a busy machine
+# answers the sync's commands before the page draws): the line then goes from its text straight
+# back to the same text, the sync's outcome, with nothing between to record. Save turns free in
+# the step that starts the sync, so once it is free again the line tells the sync's outcome.
 WATCH_STATUS = """
 const line = () => document.querySelector('.sidebar-status__line');
 let last = line() && line().textContent;
+let saveWasBusy = false;
 window.__statusSeen = [];
+window.__saveReleased = false;
 window.__statusObserver?.disconnect();
 window.__statusObserver = new MutationObserver(() => {
   const text = line() && line().textContent;
   if (text && text !== last) window.__statusSeen.push(text);
   last = text;
+  const save = document.querySelector('.save-action');
+  if (save?.disabled) saveWasBusy = true;
+  else if (saveWasBusy) window.__saveReleased = true;
 });
-window.__statusObserver.observe(document.body, {subtree: true, childList: true, characterData: true});
+window.__statusObserver.observe(document.body,
+  {subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['disabled']});
+"""
+
+SYNC_ENDED = """
+const line = document.querySelector('.sidebar-status__line');
+return window.__statusSeen.includes(arguments[0]) ||
+  (window.__saveReleased && !!line && line.textContent === arguments[0]);
 """
 
 STATUS_LINE = ".sidebar-status__line"
@@ -130,7 +147,7 @@ class Workflow(unittest.TestCase):
         """Presses the button and waits for the end of the synchronisation that it starts."""
         self.app.execute(WATCH_STATUS)
         self.app.click_button(text)
-        self.app.wait_for("return window.__statusSeen.includes(arguments[0])", outcome)
+        self.app.wait_for(SYNC_ENDED, outcome)
 
     def wait_rows(self, predicate, what):
         deadline = time.monotonic() + 60
