@@ -233,10 +233,7 @@ bool read_written_value(Reader& r, T& out, Sink& sink, Slot* gather) {
                     return true;
                 }))
                 return false;
-            if (into != &out) {
-                out.reserve(out.size() + into->size());
-                for (Element& element : *into) out.push_back(std::move(element));
-            }
+            if (into != &out) move_gathered(*into, out);
             return true;
         }
     } else {

@@ -177,6 +177,14 @@ Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element) {
     }
 }
 
+// Moves the elements gathered in a scratch list to the end of `list`, which is allocated once
+// for them.
+template <class T>
+void move_gathered(std::vector<T>& gathered, std::vector<T>& list) {
+    list.reserve(list.size() + gathered.size());
+    for (T& element : gathered) list.push_back(std::move(element));
+}
+
 // The same, gathering the elements in scratch first: its capacity is kept from one list to
 // the next, so each list is allocated once, at its final size.
 template <class T, class ReadElement>
@@ -184,8 +192,7 @@ Status read_list(Reader& r, std::vector<T>& list, ReadElement&& read_element,
                  std::vector<T>& scratch) {
     scratch.clear();
     if (auto s = read_list(r, scratch, read_element); !s) return s;
-    list.reserve(list.size() + scratch.size());
-    for (T& element : scratch) list.push_back(std::move(element));
+    move_gathered(scratch, list);
     return {};
 }
 
